@@ -1,0 +1,37 @@
+#pragma once
+// A short square-section tube segment: eight corners, a lid (start cap) and five faces, plus what
+// the two effects animate. Corners live inside the box because its quads point at them, so a Box is
+// never copied or moved.
+#include <memory>
+
+#include "gfx/quad.h"
+#include "math/vec3.h"
+
+class Box {
+public:
+    Box() = default;
+    Box(const Box&) = delete;
+    Box& operator=(const Box&) = delete;
+
+    // Makes the lid and faces on the current corners (lid 0,1,2,3; faces 4,5,6,7 / 0,4,5,1 /
+    // 3,7,6,2 / 1,5,6,2 / 0,4,7,3), with the given colours in that order.
+    void makeQuads(const Vec3 colours[6], bool outline);
+
+    // Fades in over [fadeStart, fadeEnd] of t. Blending off from alpha 0.9999, nothing drawn up to
+    // 0.00001; the lid is never drawn here.
+    void draw(float t) const;
+    // Drawn moved by offset, lid included unless joined.
+    void drawOffset(float alpha, const Vec3& offset) const;
+
+    float fadeStart = 0.0f;
+    float fadeEnd = 0.0f;
+    bool joined = false;
+    Vec3 corners[8];
+    std::unique_ptr<Quad> lid;
+    std::unique_ptr<Quad> faces[5];
+    Vec3 direction;
+    float scatter = 0.0f;
+    float lifeTotal = 0.0f;
+    float lifeLeft = 0.0f;
+    float lifeRate = 0.0f;
+};

@@ -1,0 +1,23 @@
+#include <cstdio>
+#include <string>
+
+#include "shell/command_line.h"
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    std::string error;
+    if (!parseCommandLine(argc, argv, &commandLine, &error)) {
+        std::fprintf(stderr, "halcyone: %s\n", error.c_str());
+        return 2;
+    }
+    if (commandLine.help) {
+        std::fputs(commandLineUsage(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("halcyone %s\n", HALCYONE_VERSION);
+        return 0;
+    }
+    std::fprintf(stderr, "halcyone: the demo itself is not built yet\n");
+    return 1;
+}

@@ -1,0 +1,65 @@
+#include "platform/headless_gl.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+SDL_Window* window = nullptr;
+int openWidth = 0;
+int openHeight = 0;
+}  // namespace
+
+bool openHeadlessGL(int width, int height, std::string* error) {
+    if (window != nullptr) {
+        if (width == openWidth && height == openHeight) return true;
+        SDL_SetWindowSize(window, width, height);
+        openWidth = width;
+        openHeight = height;
+        glViewport(0, 0, width, height);
+        return true;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The GL driver stays loaded until the process exits: unloading it (SDL_Quit) leaves leaks in an
+    // unnamed module that LeakSanitizer cannot attribute.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    window = SDL_CreateWindow("Halcyone offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        *error = std::string("cannot create an offscreen window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        *error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    openWidth = width;
+    openHeight = height;
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+void presentHeadless() {
+    if (window != nullptr) SDL_GL_SwapWindow(window);
+}
+
+std::vector<unsigned char> readFramebufferTopDown(int width, int height) {
+    std::vector<unsigned char> bottomUp(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> topDown(bottomUp.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&topDown[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
+    for (size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
+    return topDown;
+}

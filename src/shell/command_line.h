@@ -1,0 +1,42 @@
+#pragma once
+// The program's flags. With none the program behaves as designed: setup dialog, then the demo.
+#include <cstdint>
+#include <string>
+
+struct CommandLine {
+    bool showDialog = true;
+    bool fullscreenGiven = false;
+    bool fullscreen = true;
+    bool resolutionGiven = false;
+    int width = 1024;
+    int height = 768;
+    bool fsaaGiven = false;
+    int fsaaSamples = 4;
+    bool noMusic = false;
+    bool seedGiven = false;
+    std::uint32_t seed = 0;
+    std::string dataDir = "data";
+    bool verbose = false;
+
+    bool printPlan = false;
+    std::string renderFile;  // --render FILE.mp4
+    std::string framesDir;   // --frames DIR
+    int fps = 60;
+    bool sizeGiven = false;
+    int outWidth = 0;
+    int outHeight = 0;
+    bool fromGiven = false;
+    int fromMs = 0;
+    bool toGiven = false;
+    int toMs = 0;
+
+    bool help = false;
+    bool version = false;
+
+    bool offline() const { return !renderFile.empty() || !framesDir.empty(); }
+};
+
+// Fills *out from argv. On a bad command line returns false with a one-line message in *error.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
+
+const char* commandLineUsage();
