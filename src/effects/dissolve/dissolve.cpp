@@ -1,0 +1,5 @@
+// Placeholder until effect two lands.
+#include "effects/dissolve/dissolve.h"
+
+void buildDissolve() {}
+void renderDissolve(float) {}

@@ -1,0 +1,18 @@
+#pragma once
+// Everything the start-up sequence does between opening the window (and the sound system) and the
+// frame loop, in its fixed order: seeding, the run plan, the songs, the camera shots, the images and
+// both effects' structures. Shared by the real-time run, --print-plan and the offline renderer, so all
+// three draw exactly the same run from a seed.
+#include <cstdint>
+
+struct RunSetupHooks {
+    // Called with the loading bar's values 0, 0.05, 0.2, 0.5 and 1; may be null.
+    void (*progress)(float value, void* context) = nullptr;
+    void* context = nullptr;
+    // False: no GL context exists, so GL state and texture uploads are skipped (the random draws are
+    // the same either way).
+    bool graphics = true;
+};
+
+// Seeds frand() and rand() with seed, then loads the run.
+void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks);
