@@ -1,0 +1,65 @@
+#pragma once
+// Runs a program from an argument vector for a test: its output goes to files (so it can never block
+// on a full pipe), every wait has a timeout, and a program that outlives its test is killed with its
+// whole process group.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // environment: "NAME=value" entries that replace or add to this process's environment.
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+    // Sends a signal to the program only (not its children, which have groups of their own).
+    void signal(int number);
+    // Waits up to timeoutMs; false when it is still running.
+    bool wait(int timeoutMs);
+    // Waits up to timeoutMs for text to appear in the program's stderr.
+    bool waitForStderr(const std::string& text, int timeoutMs);
+
+    // After wait(): the exit status, or 128 + the signal that ended it.
+    int status() const { return status_; }
+    bool exited() const { return exited_; }
+    std::string out() const;
+    std::string err() const;
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+    std::string outPath_;
+    std::string errPath_;
+};
+
+// Starts, waits up to timeoutMs (killing it after that) and returns the program's exit status.
+struct ProgramResult {
+    int status = -1;
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+ProgramResult runProgram(const std::vector<std::string>& argv, int timeoutMs,
+                         const std::vector<std::string>& environment = {});
+
+// A fresh folder under the system's temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string readWholeFile(const std::string& path);
+bool fileExists(const std::string& path);
