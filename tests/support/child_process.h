@@ -47,19 +47,5 @@ struct ProgramResult {
 ProgramResult runProgram(const std::vector<std::string>& argv, int timeoutMs,
                          const std::vector<std::string>& environment = {});
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 std::string readWholeFile(const std::string& path);
 bool fileExists(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "support/child_process.h"
 #include "support/media_probe.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(FfmpegWriter, PartialNameKeepsTheExtension) {
 }
 
 TEST(FfmpegWriter, VideoWithSoundUprightAndComplete) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("clip.mp4");
     const VideoFormat f = smallFormat();
     FfmpegWriter writer;
@@ -103,7 +104,7 @@ TEST(FfmpegWriter, VideoWithSoundUprightAndComplete) {
 }
 
 TEST(FfmpegWriter, FailuresGiveOneLineAndLeaveNoFile) {
-    TempDir dir;
+    ScratchDir dir;
     const VideoFormat f = smallFormat();
     struct Case {
         const char* what;
@@ -137,7 +138,7 @@ TEST(FfmpegWriter, FailuresGiveOneLineAndLeaveNoFile) {
 }
 
 TEST(FfmpegWriter, AnInterruptedVideoIsKeptFinishedUnderItsPartialName) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("clip.mp4");
     const VideoFormat f = smallFormat();
     FfmpegWriter writer;

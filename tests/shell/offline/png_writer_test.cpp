@@ -6,6 +6,7 @@
 
 #include "support/child_process.h"
 #include "support/media_probe.h"
+#include "support/scratch_dir.h"
 
 namespace {
 // width x height pixels whose colour encodes their position, rows bottom-up as GL gives them.
@@ -24,7 +25,7 @@ std::vector<unsigned char> positionPicture(int width, int height) {
 }  // namespace
 
 TEST(PngWriter, WritesRowsInTheOrderAsked) {
-    TempDir dir;
+    ScratchDir dir;
     const int w = 5, h = 3;
     const std::vector<unsigned char> glRows = positionPicture(w, h);
     for (bool bottomUp : {true, false}) {

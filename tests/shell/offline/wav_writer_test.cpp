@@ -9,6 +9,7 @@
 
 #include "support/child_process.h"
 #include "support/media_probe.h"
+#include "support/scratch_dir.h"
 
 namespace {
 std::uint32_t le32(const std::string& b, size_t at) {
@@ -31,7 +32,7 @@ TEST(WavWriter, SampleConversionRoundsAndClips) {
 }
 
 TEST(WavWriter, AFileInPiecesIsOneValidWavUnderItsNameOnlyWhenClosed) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("sound.wav");
     WavWriter wav;
     std::string error;
@@ -62,7 +63,7 @@ TEST(WavWriter, AFileInPiecesIsOneValidWavUnderItsNameOnlyWhenClosed) {
 }
 
 TEST(WavWriter, DiscardedFileLeavesNothing) {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir.file("sound.wav");
     std::string error;
     {
