@@ -10,10 +10,11 @@
 
 class HandBuiltStrands {
 public:
-    // A strand of boxeCount boxes laid along direction from start. Each box's ring corners sit one
-    // unit around the axis; its own drift direction is the chain's, scatter 0.9.
+    // A strand of boxCount boxes laid along direction (a unit vector) from start, each boxLength
+    // long. The ring corners sit halfWidth around the axis; each box drifts along the chain's
+    // direction, with scatter 0.9.
     Strand* addStrand(int boxCount, Vec3 start = Vec3(), Vec3 direction = Vec3(0.0f, 1.0f, 0.0f),
-                      float halfWidth = 1.0f) {
+                      float halfWidth = 1.0f, float boxLength = 1.0f) {
         auto strand = std::make_unique<Strand>();
         Vec3 side = direction.cross(Vec3(0.0f, 0.0f, 1.0f));
         if (side.length() == 0.0) side = direction.cross(Vec3(1.0f, 0.0f, 0.0f));
@@ -23,8 +24,8 @@ public:
         const Vec3 ring[4] = {up * halfWidth, side * halfWidth, up * -halfWidth, side * -halfWidth};
         for (int i = 0; i < boxCount; ++i) {
             auto box = std::make_unique<Box>();
-            const Vec3 p0 = start + direction * float(i);
-            const Vec3 p1 = start + direction * float(i + 1);
+            const Vec3 p0 = start + direction * (boxLength * float(i));
+            const Vec3 p1 = start + direction * (boxLength * float(i + 1));
             for (int k = 0; k < 4; ++k) {
                 box->corners[k] = p0 + ring[k];
                 box->corners[k + 4] = p1 + ring[k];
