@@ -24,5 +24,5 @@ void OfflineMix::mix(std::int64_t frames, std::vector<float>* out) {
     if (music_ && frames > 0) Sound::mixOffline(out->data(), int(frames));
 }
 
-int OfflineMix::sampleRate() const { return 44100; }
+int OfflineMix::sampleRate() const { return Sound::kSampleRate; }
 int OfflineMix::channels() const { return 2; }

@@ -100,10 +100,11 @@ OfflineResult renderOffline(const OfflineJob& job) {
     format.fps = job.fps;
     format.sampleRate = mix.sampleRate();
     format.channels = mix.channels();
+    // From here on Ctrl-C only asks the loop to stop, so that what is written gets closed properly.
+    catchInterrupt();
     OfflineOutput output;
     if (!output.open(job.output, job.path, format, &error)) return failed(1, error);
 
-    catchInterrupt();
     if (job.music) tracks[RunPlan.currentSong].play();
     ManualClockSource manual;
     manual.ticks = 0;
