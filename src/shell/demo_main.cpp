@@ -1,5 +1,6 @@
 #include "shell/demo_main.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +36,13 @@ void loadingProgress(float value, void*) {
 
 // A full-screen mode change belongs to this process: give the desktop its mode back however the
 // run ends.
+const std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
+
+void reportFirstFrame() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime);
+    std::fprintf(stderr, "halcyone: first frame %lld ms after start\n", static_cast<long long>(ms.count()));
+}
+
 struct FullscreenGuard {
     ~FullscreenGuard() { glWindow.leaveFullscreen(); }
 };
@@ -132,7 +140,7 @@ int runDemo(const CommandLine& commandLine) {
 
     if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
     demoClock.start();
-    runFrameLoop();
+    runFrameLoop(commandLine.verbose ? reportFirstFrame : nullptr);
 
     if (DemoSettings.musicEnabled) stopSound();
     return 0;

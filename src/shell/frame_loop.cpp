@@ -5,8 +5,9 @@
 #include "shell/demo_globals.h"
 #include "shell/frame.h"
 
-void runFrameLoop() {
+void runFrameLoop(void (*afterFirstFrame)()) {
     bool quitRequested = false;
+    bool first = true;
     for (;;) {
         const InputEvent event = pollInputEvent();
         if (event != InputEvent::None) {
@@ -23,6 +24,8 @@ void runFrameLoop() {
         keys.shift = held.shift;
         const int t = drawDemoFrame(keys);
         glWindow.present();
+        if (first && afterFirstFrame != nullptr) afterFirstFrame();
+        first = false;
         if (finishDemoFrame(t)) return;
     }
 }
