@@ -32,14 +32,14 @@ hidden=$(red_pixels "$work/hidden.png")
 ((hidden < plain + 300)) || fail "a second SPACE did not hide the overlay ($hidden red pixels)"
 
 # number_end FILE: where the first line's number ends: the third word gap (>= 18 empty columns)
-# after "aika" and "=".
+# after "aika" and "=". Reads all its input, so the pipe never breaks.
 number_end() {
   convert "$1" -crop "$band" +repage -alpha off -fuzz 30% -fill black +opaque red -fill white -opaque red \
     -colorspace gray -scale 1024x1! -depth 8 txt:- |
-    awk -F'[,:]' 'NR > 1 { x = $1; red = ($0 !~ /gray\(0\)|#000000/) ;
-      if (red) { if (seen && gap >= 18) { words++; if (words == 3) { print x - gap; exit } } seen = 1; gap = 0 }
+    awk -F'[,:]' 'NR > 1 && !found { x = $1; red = ($0 !~ /gray\(0\)|#000000/)
+      if (red) { if (seen && gap >= 18 && ++words == 3) found = x - gap; seen = 1; gap = 0 }
       else if (seen) gap++ }
-      END { if (words < 3) print -1 }'
+      END { print (found ? found : -1) }'
 }
 
 xdotool key space
