@@ -19,12 +19,6 @@ void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCo
     state.detachedBoxes.reserve(total);
 }
 
-float spectrumLoudness(const float spectrum[kSpectrumValues]) {
-    float sum = 0.0f;
-    for (int i = 0; i < kSpectrumValues - 1; ++i) sum += spectrum[i];
-    return sum;
-}
-
 bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,
                std::size_t index) {
     if (index >= strand.boxes.size() || state.traceCount >= state.traceCapacity) return false;
@@ -49,6 +43,14 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
 }
 
 namespace {
+
+// The frame's loudness, the same sum effect one and the debug overlay form: the first 1023 of the
+// 1024 values. Kept private so the two effects do not depend on each other's helpers.
+float loudnessOf(const float spectrum[kSpectrumValues]) {
+    float sum = 0.0f;
+    for (int i = 0; i < kSpectrumValues - 1; ++i) sum += spectrum[i];
+    return sum;
+}
 
 void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
                 Strand* const* strands, int strandCount) {
@@ -78,7 +80,7 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
         state.shotChosen = true;
     }
     frame.envelope = sineEnvelope(progress, 0.0f, 1.0f, kEnvelopeGain);
-    frame.loudness = spectrumLoudness(spectrum);
+    frame.loudness = loudnessOf(spectrum);
     state.shotEnergy += frame.loudness;
 
     // A seek back gives a negative step: the budget must be earned back, nothing is undone.
