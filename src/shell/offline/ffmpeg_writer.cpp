@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -89,8 +90,10 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
                                   "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
                                   std::to_string(f.width) + "x" + std::to_string(f.height), "-r",
                                   std::to_string(f.fps), "-i", "pipe:0",
-                                  // sound: the mixer's floats from descriptor 3
-                                  "-thread_queue_size", "64", "-f", "f32le", "-ar", std::to_string(f.sampleRate),
+                                  // sound: the mixer's floats from descriptor 3. No probing: ffmpeg
+                                  // opens its inputs one after the other, and probing this one would
+                                  // wait for seconds of sound that only come with later frames.
+                                  "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar", std::to_string(f.sampleRate),
                                   "-ac", std::to_string(f.channels), "-i", "pipe:3",
                                   "-map", "0:v", "-map", "1:a", "-vf", "vflip", "-c:v", "libx264", "-preset",
                                   "fast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"};
@@ -144,6 +147,13 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
     outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
     frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
     channels_ = format.channels;
+    // ffmpeg opens the picture input, then reads a whole packet of 1024 sound frames while opening
+    // the sound input, before it takes a second frame: enough frames must fit in the queue for that
+    // sound to be mixed, at any frame rate.
+    const int soundPerFrame = std::max(1, format.sampleRate / std::max(1, format.fps));
+    queueFrames_ = size_t(std::max(2, 2048 / soundPerFrame + 2));
+    frames_.clear();
+    frameOffset_ = 0;
     sound_.clear();
     soundOffset_ = 0;
 
@@ -223,13 +233,15 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
     return true;
 }
 
-// Hands ffmpeg what it takes without blocking on one pipe while it waits on the other: while a frame
-// is being written, queued sound goes out whenever its pipe has room.
-bool FfmpegWriter::pump(bool wantFrame, std::string* error) {
+// Hands ffmpeg what it takes. Waits only while more than keepFrames frames are queued (or, with
+// drainSound, while sound is queued), and then for either pipe, so that ffmpeg never waits for one
+// input while this process waits for the other.
+bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) {
     for (;;) {
-        const bool frameLeft = wantFrame && frameOffset_ < frameBytes_;
+        const bool frameLeft = !frames_.empty();
         const bool soundLeft = soundOffset_ < sound_.size();
         if (!frameLeft && !soundLeft) return true;
+        const bool satisfied = frames_.size() <= keepFrames && (!drainSound || !soundLeft);
         pollfd fds[2];
         int n = 0;
         int frameIndex = -1, soundIndex = -1;
@@ -241,21 +253,27 @@ bool FfmpegWriter::pump(bool wantFrame, std::string* error) {
             fds[n] = {soundFd_, POLLOUT, 0};
             soundIndex = n++;
         }
-        const int ready = poll(fds, nfds_t(n), wantFrame ? kStallMs : 0);
+        const int ready = poll(fds, nfds_t(n), satisfied ? 0 : kStallMs);
         if (ready < 0) {
             if (errno == EINTR) continue;
             *error = failure(std::string("ffmpeg: ") + std::strerror(errno));
             return false;
         }
         if (ready == 0) {
-            if (!wantFrame) return true;  // sound only, and ffmpeg takes none right now: try later
+            if (satisfied) return true;  // the rest goes out with a later call
             *error = failure("ffmpeg took no data for " + std::to_string(kStallMs / 1000) + " s");
             return false;
         }
         if (frameIndex >= 0 && fds[frameIndex].revents != 0) {
-            const ssize_t w = write(videoFd_, frame_ + frameOffset_, frameBytes_ - frameOffset_);
+            std::vector<unsigned char>& front = frames_.front();
+            const ssize_t w = write(videoFd_, front.data() + frameOffset_, front.size() - frameOffset_);
             if (w > 0) {
                 frameOffset_ += size_t(w);
+                if (frameOffset_ == front.size()) {
+                    spare_.push_back(std::move(front));
+                    frames_.pop_front();
+                    frameOffset_ = 0;
+                }
             } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
                 *error = stoppedEarly();
                 return false;
@@ -289,7 +307,7 @@ bool FfmpegWriter::writeSound(const float* samples, std::int64_t frames, std::st
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(samples);
     sound_.insert(sound_.end(), bytes, bytes + size_t(frames) * size_t(channels_) * sizeof(float));
-    if (pump(false, error)) return true;
+    if (pump(queueFrames_, false, error)) return true;
     abandon();
     return false;
 }
@@ -299,34 +317,24 @@ bool FfmpegWriter::writeFrame(const unsigned char* rgba, std::string* error) {
         *error = "ffmpeg is not running";
         return false;
     }
-    frame_ = rgba;
-    frameOffset_ = 0;
-    const bool ok = pump(true, error);
-    frame_ = nullptr;
-    if (!ok) abandon();
-    return ok;
+    std::vector<unsigned char> copy;
+    if (!spare_.empty()) {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    copy.assign(rgba, rgba + frameBytes_);
+    frames_.push_back(std::move(copy));
+    if (pump(queueFrames_, false, error)) return true;
+    abandon();
+    return false;
 }
 
-// Sound still queued must go out after the picture's end-of-file, since ffmpeg may need it to
-// interleave the last frames; the picture pipe is closed first so it never waits for more frames.
+// All queued frames go out (with sound alongside), then the picture's end-of-file, then the rest of
+// the sound, which ffmpeg may need to interleave the last frames.
 bool FfmpegWriter::flushAll(std::string* error) {
+    if (!pump(0, false, error)) return false;
     closeFd(&videoFd_);
-    while (soundOffset_ < sound_.size()) {
-        pollfd fd = {soundFd_, POLLOUT, 0};
-        const int ready = poll(&fd, 1, kStallMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            *error = failure("ffmpeg took no sound for " + std::to_string(kStallMs / 1000) + " s");
-            return false;
-        }
-        const ssize_t w = write(soundFd_, sound_.data() + soundOffset_, sound_.size() - soundOffset_);
-        if (w > 0) {
-            soundOffset_ += size_t(w);
-        } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
-            *error = stoppedEarly();
-            return false;
-        }
-    }
+    if (!pump(0, true, error)) return false;
     closeFd(&soundFd_);
     return true;
 }
@@ -401,4 +409,6 @@ void FfmpegWriter::abandon() {
     closeFd(&logFd_);
     sound_.clear();
     soundOffset_ = 0;
+    frames_.clear();
+    frameOffset_ = 0;
 }

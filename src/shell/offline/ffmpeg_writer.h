@@ -3,12 +3,19 @@
 // 32-bit float samples on a second pipe (its descriptor 3), both fed by this process as the render
 // goes. ffmpeg is started from an argument vector (posix_spawnp), never through a shell.
 //
+// Both pipes are written without blocking, from queues: sound that ffmpeg does not want yet (its video
+// encoder looks ahead a few dozen frames before the muxer asks for sound) waits here in memory, and
+// a few frames wait while ffmpeg, opening its sound input, reads more sound than one frame brings.
+// Blocking on either pipe alone would deadlock ffmpeg, which reads its inputs one at a time while
+// opening them and then each on its own thread with a short queue.
+//
 // The file is written under a partial name beside the requested one (NAME.partial.EXT) and renamed
 // when ffmpeg has finished it, so the requested name never holds half a video. An interrupted
 // render keeps the partial file, closed properly by ffmpeg, under that partial name.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,8 +49,8 @@ public:
 
     // Queues interleaved float samples (frames x channels) and hands ffmpeg as many as it takes now.
     bool writeSound(const float* samples, std::int64_t frames, std::string* error);
-    // One frame, rows bottom-up as glReadPixels gives them (ffmpeg flips them). Waits until ffmpeg
-    // has taken the whole frame, feeding it queued sound meanwhile.
+    // One frame, rows bottom-up as glReadPixels gives them (ffmpeg flips them). The frame is copied
+    // into a short queue; waits, feeding ffmpeg sound meanwhile, only while that queue is full.
     bool writeFrame(const unsigned char* rgba, std::string* error);
 
     // End of input: waits for ffmpeg to finish the file and moves it to its name.
@@ -57,7 +64,7 @@ public:
     const std::string& partialPath() const { return partial_; }
 
 private:
-    bool pump(bool frameBytesLeft, std::string* error);
+    bool pump(size_t keepFrames, bool drainSound, std::string* error);
     bool flushAll(std::string* error);
     bool closeInputsAndWait(std::string* error);
     std::string ffmpegMessage() const;
@@ -74,8 +81,10 @@ private:
     int logFd_ = -1;
     size_t frameBytes_ = 0;
     int channels_ = 2;
-    const unsigned char* frame_ = nullptr;
+    size_t queueFrames_ = 2;
+    std::deque<std::vector<unsigned char>> frames_;  // copies waiting for ffmpeg, front partly written
     size_t frameOffset_ = 0;
+    std::vector<std::vector<unsigned char>> spare_;  // written frames' buffers, for reuse
     std::vector<unsigned char> sound_;
     size_t soundOffset_ = 0;
 };

@@ -155,7 +155,9 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
         // The message is one line of its own.
         const size_t lineStart = r.err.rfind('\n', at);
         EXPECT_EQ(r.err.compare(lineStart == std::string::npos ? 0 : lineStart + 1, 10, "halcyone: "), 0) << r.err;
-        if (!c.leftover.empty()) EXPECT_FALSE(fileExists(c.leftover));
+        if (!c.leftover.empty()) {
+            EXPECT_FALSE(fileExists(c.leftover));
+        }
     }
 }
 
