@@ -1,0 +1,45 @@
+#include "gfx/box.h"
+
+#include <GL/gl.h>
+
+#include "math/timing.h"
+
+namespace {
+// Below this a box is invisible and nothing is sent; from the upper one on it counts as opaque.
+constexpr float kInvisibleAlpha = 0.00001f;
+constexpr float kOpaqueAlpha = 0.9999f;
+}  // namespace
+
+void Box::makeQuads(const Vec3 colours[6], bool outline) {
+    Vec3* c = corners;
+    lid.reset(new Quad(&c[0], &c[1], &c[2], &c[3], colours[0]));
+    faces[0].reset(new Quad(&c[4], &c[5], &c[6], &c[7], colours[1]));
+    faces[1].reset(new Quad(&c[0], &c[4], &c[5], &c[1], colours[2]));
+    faces[2].reset(new Quad(&c[3], &c[7], &c[6], &c[2], colours[3]));
+    faces[3].reset(new Quad(&c[1], &c[5], &c[6], &c[2], colours[4]));
+    faces[4].reset(new Quad(&c[0], &c[4], &c[7], &c[3], colours[5]));
+    lid->outline = outline;
+    for (auto& face : faces) face->outline = outline;
+}
+
+void Box::draw(float t) const {
+    const float a = linearRamp(t, fadeStart, fadeEnd);
+    if (a >= kOpaqueAlpha) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
+    if (!(a > kInvisibleAlpha)) return;
+    for (const auto& face : faces) {
+        if (face) face->draw(a);
+    }
+}
+
+void Box::drawOffset(float alpha, const Vec3& offset) const {
+    glDisable(GL_BLEND);
+    if (!(alpha > kInvisibleAlpha)) return;
+    if (!joined && lid) lid->drawOffset(alpha, offset);
+    for (const auto& face : faces) {
+        if (face) face->drawOffset(alpha, offset);
+    }
+}
