@@ -365,7 +365,7 @@ class SongRenderer {
     left.set(1500.0 * recipe_.brightness, 0.8, rate_);
     right.set(1500.0 * recipe_.brightness, 0.8, rate_);
     for (std::size_t i = 0; i < length + release && start + i < frames_; ++i) {
-      double g = 0.07 * level * gateEnvelope(i, attack, length, release) * duck_[start + i];
+      double g = 0.1 * level * gateEnvelope(i, attack, length, release) * duck_[start + i];
       double l = left.process(voice.saws[0].next() + voice.saws[1].next());
       double r = right.process(voice.saws[2].next() + voice.saws[3].next());
       bus_.add(start + i, g * l, g * r);
@@ -386,7 +386,7 @@ class SongRenderer {
       }
       sweep.next();
       double attack = std::min(1.0, static_cast<double>(i) / (0.002 * rate_));
-      double g = 0.09 * level * amp.next() * attack * duck_[start + i];
+      double g = 0.12 * level * amp.next() * attack * duck_[start + i];
       double l = left.process(voice.saws[0].next() + voice.saws[1].next());
       double r = right.process(voice.saws[2].next() + voice.saws[3].next());
       bus_.add(start + i, g * l, g * r);
