@@ -2,6 +2,7 @@
 #include <string>
 
 #include "shell/command_line.h"
+#include "shell/demo_main.h"
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -18,6 +19,5 @@ int main(int argc, char** argv) {
         std::printf("halcyone %s\n", HALCYONE_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "halcyone: the demo itself is not built yet\n");
-    return 1;
+    return runDemo(commandLine);
 }
