@@ -2,6 +2,7 @@
 #include <string>
 
 #include "shell/command_line.h"
+#include "shell/plan_report.h"
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::printf("halcyone %s\n", HALCYONE_VERSION);
         return 0;
     }
+    if (commandLine.printPlan) return printPlan(commandLine);
     std::fprintf(stderr, "halcyone: the demo itself is not built yet\n");
     return 1;
 }
