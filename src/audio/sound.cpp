@@ -1,21 +1,169 @@
-// Placeholder until the sound layer lands: no device, fallback lengths.
 #include "audio/sound.h"
 
-struct TrackStream {};
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "audio/audio_device.h"
+#include "audio/mixer.h"
+#include "audio/mp3_stream.h"
+#include "audio/spectrum.h"
+#include "audio/track_stream.h"
+
+namespace {
+
+// The class-wide state: the instance, and the sound system that init() or initOffline() starts.
+struct SoundSystem {
+    explicit SoundSystem(bool live) : mixer(live) {}
+    Mixer mixer;
+    std::unique_ptr<AudioDevice> device;  // null offline; destroyed before the mixer it pulls from
+    SpectrumAnalyser analyser;
+    bool offline() const { return device == nullptr; }
+};
+
+Sound* instance = nullptr;
+bool instanceExists = false;
+// A plain pointer on purpose: a system the program never destroys keeps running until the process
+// ends, instead of being torn down during static destruction while SDL may already be gone.
+SoundSystem* soundSystem = nullptr;
+unsigned systemGeneration = 0;  // bumped per system, so channels of a destroyed one count as gone
+
+int channelOf(const Track* track) {
+    if (track == nullptr || soundSystem == nullptr || track->stream == nullptr) return -1;
+    const TrackStream& s = *track->stream;
+    return s.systemGeneration == systemGeneration ? s.channel : -1;
+}
+
+void warn(const std::string& path, const std::string& what) {
+    std::fprintf(stderr, "halcyone: song \"%s\": %s\n", path.c_str(), what.c_str());
+}
+
+// A decoder that gave up in the middle of a song says so once, from the frame loop's thread.
+void reportDecodeError(Track* track, int channel) {
+    const std::string error = soundSystem->mixer.takeDecodeError(channel);
+    if (!error.empty()) warn(track->stream->path, "decoding stopped early (" + error + ")");
+}
+
+float audibleVolume(float volume) {
+    if (!(volume > 0.0f)) return 0.0f;  // NaN too
+    return volume < 1.0f ? volume : 1.0f;
+}
+
+bool startSystem(bool live) {
+    if (soundSystem != nullptr) return !live || !soundSystem->offline();
+    std::unique_ptr<SoundSystem> system(new (std::nothrow) SoundSystem(live));
+    if (system == nullptr) return false;
+    if (live) {
+        std::string reason;
+        system->device = AudioDevice::open(system->mixer, &reason);
+        if (system->device == nullptr) {
+            std::fprintf(stderr, "halcyone: %s\n", reason.c_str());
+            return false;
+        }
+        system->mixer.setDeviceBufferFrames(system->device->bufferFrames());
+    }
+    ++systemGeneration;
+    soundSystem = system.release();
+    return true;
+}
+
+}  // namespace
 
 Track::Track() = default;
-Track::~Track() = default;
-bool Track::load(const char*) {
-    lengthMs = kFallbackLengthMs;
-    return false;
+
+Track::~Track() { release(); }
+
+bool Track::load(const char* path) {
+    release();
+    const std::string name = path != nullptr ? path : "";
+    std::string reason, warning;
+    std::unique_ptr<Mp3Stream> decoder = path != nullptr ? Mp3Stream::open(name, &reason, &warning) : nullptr;
+    if (decoder == nullptr) {
+        if (path == nullptr) reason = "no file name";
+        warn(name, "cannot be played: " + reason + "; its part runs " + std::to_string(kFallbackLengthMs) +
+                       " ms in silence");
+        lengthMs = kFallbackLengthMs;
+        return false;
+    }
+    if (!warning.empty()) warn(name, warning + "; it plays what decodes");
+    lengthMs = decoder->lengthMs();
+    if (soundSystem == nullptr) return false;  // music off: only the length was wanted
+    stream.reset(new TrackStream());
+    stream->path = name;
+    stream->decoder = std::move(decoder);
+    return true;
 }
-void Track::play() {}
-void Track::setPaused(bool) {}
-void Track::release() {}
-Sound* Sound::create() { return new Sound(); }
-bool Sound::init() { return true; }
+
+void Track::play() {
+    if (soundSystem == nullptr || stream == nullptr || stream->decoder == nullptr) return;
+    const int old = channelOf(this);
+    if (old >= 0) soundSystem->mixer.stop(old);
+    stream->channel = soundSystem->mixer.play(stream->decoder.get(), audibleVolume(volume));
+    stream->systemGeneration = systemGeneration;
+    hasChannel = stream->channel >= 0;
+}
+
+void Track::setPaused(bool paused) {
+    const int channel = channelOf(this);
+    if (channel >= 0) soundSystem->mixer.setPaused(channel, paused);
+}
+
+void Track::release() {
+    const int channel = channelOf(this);
+    if (channel >= 0) soundSystem->mixer.stop(channel);
+    stream.reset();  // the decoder is closed only once the mixer no longer reads it
+    hasChannel = false;
+}
+
+Sound* Sound::create() {
+    if (instanceExists) throw "One instance of class Sound allready running";
+    instance = new (std::nothrow) Sound();
+    if (instance == nullptr) throw "Sound::create(): Memory allocation error";
+    instanceExists = true;
+    return instance;
+}
+
+bool Sound::init() { return startSystem(true); }
+
+bool Sound::initOffline() { return soundSystem == nullptr && startSystem(false); }
+
 void Sound::setVolume(Track* track, float volume) {
-    if (track != nullptr) track->volume = volume;
+    if (track == nullptr) return;
+    track->volume = volume;
+    const int channel = channelOf(track);
+    if (channel < 0) return;
+    soundSystem->mixer.setVolume(channel, audibleVolume(volume));
+    reportDecodeError(track, channel);
 }
-void Sound::getSpectrum(Track*, float*, int) {}
-void Sound::destroy() {}
+
+void Sound::getSpectrum(Track* track, float* values, int count) {
+    const int channel = channelOf(track);
+    if (channel < 0 || values == nullptr || count <= 0) return;
+    float heard[SpectrumAnalyser::kWindow];
+    if (!soundSystem->mixer.copyHeard(channel, heard, SpectrumAnalyser::kWindow)) return;
+    soundSystem->analyser.analyse(heard, values, count);
+    reportDecodeError(track, channel);
+}
+
+void Sound::destroy() {
+    delete soundSystem;  // the device stops calling back before the mixer goes
+    soundSystem = nullptr;
+    if (instanceExists) {
+        instanceExists = false;
+        delete instance;
+        instance = nullptr;
+    }
+}
+
+void Sound::mixOffline(float* interleavedStereo, int frames) {
+    if (interleavedStereo == nullptr || frames <= 0) return;
+    if (soundSystem == nullptr || !soundSystem->offline()) {
+        std::memset(interleavedStereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+        return;
+    }
+    soundSystem->mixer.mix(interleavedStereo, frames);
+}
+
+std::int64_t Sound::framesMixed() { return soundSystem != nullptr ? soundSystem->mixer.framesMixed() : 0; }

@@ -1,5 +1,11 @@
-// Placeholder until effect two lands.
 #include "effects/dissolve/dissolve.h"
 
-void buildDissolve() {}
-void renderDissolve(float) {}
+#include "effects/strands/strands.h"
+
+DissolveSettingsRecord DissolveSettings;
+DissolveStateRecord DissolveState;
+
+void buildDissolve() {
+    DissolveSettings = drawDissolveSettings();
+    sizeTraces(DissolveState, strands, strandCount);
+}

@@ -1,5 +1,11 @@
 #pragma once
 // Effect two: the structure of effect one breaks apart during the second song.
+#include "effects/dissolve/dissolve_settings.h"
+#include "effects/dissolve/dissolve_state.h"
+
+// The run's one instance of each; filled by buildDissolve, the state then changed only by the frames.
+extern DissolveSettingsRecord DissolveSettings;
+extern DissolveStateRecord DissolveState;
 
 // Draws the run's dissolve settings and sizes the trace storage; after buildStrands().
 void buildDissolve();

@@ -18,6 +18,17 @@ extern int strandCount;
 extern bool taperOn;
 extern float taperFactor;
 
+// The per-run choices buildStrands made that live nowhere else once the build is over; kept for
+// --print-plan and the tests.
+struct StrandBuildInfo {
+    bool contrastColours = false;
+    int pathPointCount = 0;  // control points of every stem, 10..17
+    bool outlinesAllowed = false;
+};
+extern StrandBuildInfo strandBuildInfo;
+
+// Reads RunPlan.layoutVariant and RunPlan.structureHeight; draws from frand() and rand().
 void buildStrands();
+// Appends pointCount - 1 boxes along path to strand (nothing when pointCount < 2).
 void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline,
                  bool contrastColours, float thickness);

@@ -1,0 +1,44 @@
+// Decoding as the mixer sees it: exact lengths whatever the file's rate, channels and bit rate mode,
+// and the decoder's output lined up with what was encoded.
+#include "audio/mp3_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/song_files.h"
+
+TEST(Mp3Stream, LengthIsExactToTheMillisecond) {
+    struct Case {
+        const char* name;
+        int rate, channels;
+        bool vbr;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {"cbr", 44100, 2, false, 44100 * 5 + 1234},  // 5027.98 ms
+        {"vbr", 44100, 2, true, 44100 * 4 + 20000},  // 4453.51 ms
+        {"mono", 44100, 1, false, 44100 * 3 + 4409},  // 3099.98 ms
+        {"48k", 48000, 2, false, 48000 * 3 + 4799},   // 3099.98 ms
+        {"short", 44100, 2, false, 441 * 7},          // 70 ms: shorter than the encoder's delay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp3Options options;
+        options.sampleRate = c.rate;
+        options.channels = c.channels;
+        options.vbr = c.vbr;
+        const std::string path =
+            writeSong(std::string(c.name) + ".mp3", cosineFrames(c.frames, c.channels, c.rate, 1000.0, 0.5), options);
+        std::string reason, warning;
+        auto stream = Mp3Stream::open(path, &reason, &warning);
+        ASSERT_NE(stream, nullptr) << reason;
+        EXPECT_EQ(warning, "");
+        EXPECT_EQ(stream->lengthMs(), static_cast<unsigned>(c.frames * 1000 / c.rate));
+        const std::vector<float> all = decodeWhole(path);
+        EXPECT_EQ(static_cast<std::int64_t>(all.size() / 2), stream->lengthFrames());
+        if (c.rate == 44100) {
+            EXPECT_EQ(stream->lengthFrames(), static_cast<std::int64_t>(c.frames));
+        }
+    }
+}
