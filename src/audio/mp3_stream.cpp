@@ -2,9 +2,36 @@
 
 #include <mpg123.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace {
+
+// libmpg123 says only "file access error"; the system's own words are clearer for a missing file.
+bool checkReadable(const std::string& path, std::string* reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    const bool statOk = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (statOk && S_ISDIR(info.st_mode)) {
+        *reason = "it is a folder";
+        return false;
+    }
+    if (statOk && info.st_size == 0) {
+        *reason = "the file is empty";
+        return false;
+    }
+    return true;
+}
 
 void initLibraryOnce() {
     static std::once_flag once;
@@ -14,6 +41,7 @@ void initLibraryOnce() {
 }  // namespace
 
 std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string* reason, std::string* warning) {
+    if (!checkReadable(path, reason)) return nullptr;
     initLibraryOnce();
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream());
     int err = MPG123_OK;
@@ -39,7 +67,7 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string*
     int channels = 0, encoding = 0;
     const int formatResult = mpg123_getformat(mh, &rate, &channels, &encoding);
     if (formatResult != MPG123_OK) {
-        *reason = formatResult == MPG123_DONE ? std::string("no mp3 frames in it (empty?)")
+        *reason = formatResult == MPG123_DONE ? std::string("not an mp3 file (no mp3 frames in it)")
                                               : std::string("not an mp3 file (") + mpg123_strerror(mh) + ")";
         return nullptr;
     }
@@ -64,8 +92,8 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string*
     stream->lengthFrames_ = scanned;
     stream->lengthMs_ = static_cast<unsigned>(static_cast<std::int64_t>(scanned) * 1000 / kRate);
     if (encoderDelay >= 0 && announced > scanned) {
-        *warning = "truncated: its header promises " + std::to_string(announced * 1000 / kRate) + " ms, " +
-                   std::to_string(stream->lengthMs_) + " ms are there";
+        *warning = "damaged or cut short: its header promises " + std::to_string(announced * 1000 / kRate) +
+                   " ms, only the first " + std::to_string(stream->lengthMs_) + " ms decode";
     }
     return stream;
 }

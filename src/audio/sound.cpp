@@ -43,7 +43,9 @@ void warn(const std::string& path, const std::string& what) {
 // A decoder that gave up in the middle of a song says so once, from the frame loop's thread.
 void reportDecodeError(Track* track, int channel) {
     const std::string error = soundSystem->mixer.takeDecodeError(channel);
-    if (!error.empty()) warn(track->stream->path, "decoding stopped early (" + error + ")");
+    if (error.empty() || track->stream->warned) return;
+    track->stream->warned = true;
+    warn(track->stream->path, "decoding stopped early (" + error + "); the rest is silent");
 }
 
 float audibleVolume(float volume) {
@@ -93,6 +95,7 @@ bool Track::load(const char* path) {
     stream.reset(new TrackStream());
     stream->path = name;
     stream->decoder = std::move(decoder);
+    stream->warned = !warning.empty();
     return true;
 }
 

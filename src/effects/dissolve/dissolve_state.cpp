@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "effects/strands/strand_scene.h"
 #include "effects/strands/strands.h"
 #include "math/random.h"
 #include "math/timing.h"
@@ -17,12 +18,6 @@ void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCo
     state.traceAlphaTo.assign(total, 0.0f);
     state.traceCount = 0;
     state.detachedBoxes.reserve(total);
-}
-
-float spectrumLoudness(const float spectrum[kSpectrumValues]) {
-    float sum = 0.0f;
-    for (int i = 0; i < kSpectrumValues - 1; ++i) sum += spectrum[i];
-    return sum;
 }
 
 bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,

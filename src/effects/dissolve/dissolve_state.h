@@ -49,10 +49,7 @@ struct DissolveFrame {
 // room for all of them in detachedBoxes, so taking a box never allocates.
 void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCount);
 
-// The sum of the first 1023 of the 1024 spectrum values (the last is left out).
-float spectrumLoudness(const float spectrum[kSpectrumValues]);
-
-// One frame's update: envelope, loudness, shot energy, step and budget, the start, at most three
+// One frame's update: envelope, loudness (the same figure as effect one's, spectrumLoudness), shot energy, step and budget, the start, at most three
 // detach passes, the camera cut. spectrum holds the frame's 1024 values.
 DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
                              Strand* const* strands, int strandCount, int shotsFirst, int shotsCount,

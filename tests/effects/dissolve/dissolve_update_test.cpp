@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/dissolve/dissolve_state.h"
+#include "effects/strands/strand_scene.h"
 #include "math/random.h"
 #include "support/hand_built_strands.h"
 
