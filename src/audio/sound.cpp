@@ -12,6 +12,9 @@
 #include "audio/spectrum.h"
 #include "audio/track_stream.h"
 
+static_assert(Sound::kChannels == Mixer::kChannels, "one channel count");
+static_assert(Sound::kSampleRate == Mixer::kRate && Mixer::kRate == Mp3Stream::kRate, "one mixing rate");
+
 namespace {
 
 // The class-wide state: the instance, and the sound system that init() or initOffline() starts.
@@ -55,8 +58,13 @@ float audibleVolume(float volume) {
 
 bool startSystem(bool live) {
     if (soundSystem != nullptr) return !live || !soundSystem->offline();
-    std::unique_ptr<SoundSystem> system(new (std::nothrow) SoundSystem(live));
-    if (system == nullptr) return false;
+    std::unique_ptr<SoundSystem> system;
+    try {
+        system.reset(new SoundSystem(live));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "halcyone: out of memory for the sound system\n");
+        return false;
+    }
     if (live) {
         std::string reason;
         system->device = AudioDevice::open(system->mixer, &reason);

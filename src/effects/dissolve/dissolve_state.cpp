@@ -73,7 +73,7 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
         state.shotChosen = true;
     }
     frame.envelope = sineEnvelope(progress, 0.0f, 1.0f, kEnvelopeGain);
-    frame.loudness = spectrumLoudness(spectrum);
+    frame.loudness = frameSpectrumSum(spectrum);
     state.shotEnergy += frame.loudness;
 
     // A seek back gives a negative step: the budget must be earned back, nothing is undone.

@@ -115,7 +115,7 @@ TEST_F(DissolveUpdate, LoudnessLeavesOutTheLastBandAndFeedsTheCameraCuts) {
     spectrum[0] = 30.0f;
     spectrum[1022] = 30.0f;
     spectrum[1023] = 1000.0f;  // never heard
-    EXPECT_FLOAT_EQ(spectrumLoudness(spectrum), 60.0f);
+    EXPECT_FLOAT_EQ(frameSpectrumSum(spectrum), 60.0f);
 
     DissolveFrame f = frame(0.0f);
     EXPECT_FLOAT_EQ(f.loudness, 60.0f);
