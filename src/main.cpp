@@ -2,6 +2,7 @@
 #include <string>
 
 #include "shell/command_line.h"
+#include "shell/demo_main.h"
 #include "shell/plan_report.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.printPlan) return printPlan(commandLine);
-    std::fprintf(stderr, "halcyone: the demo itself is not built yet\n");
-    return 1;
+    return runDemo(commandLine);
 }

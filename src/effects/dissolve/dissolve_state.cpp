@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "effects/strands/strand_scene.h"
 #include "effects/strands/strands.h"
 #include "math/random.h"
 #include "math/timing.h"
@@ -45,6 +44,14 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
 
 namespace {
 
+// The frame's loudness, the same sum effect one and the debug overlay form: the first 1023 of the
+// 1024 values. Kept private so the two effects do not depend on each other's helpers.
+float loudnessOf(const float spectrum[kSpectrumValues]) {
+    float sum = 0.0f;
+    for (int i = 0; i < kSpectrumValues - 1; ++i) sum += spectrum[i];
+    return sum;
+}
+
 void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
                 Strand* const* strands, int strandCount) {
     const int picks = settings.spectrumGain > 0.3f ? 3 : 5;
@@ -73,7 +80,7 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
         state.shotChosen = true;
     }
     frame.envelope = sineEnvelope(progress, 0.0f, 1.0f, kEnvelopeGain);
-    frame.loudness = frameSpectrumSum(spectrum);
+    frame.loudness = loudnessOf(spectrum);
     state.shotEnergy += frame.loudness;
 
     // A seek back gives a negative step: the budget must be earned back, nothing is undone.

@@ -49,9 +49,8 @@ struct DissolveFrame {
 // room for all of them in detachedBoxes, so taking a box never allocates.
 void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCount);
 
-// One frame's update: envelope, loudness (effect one's figure, frameSpectrumSum), shot energy,
-// step and budget, the start, at most three detach passes, the camera cut. spectrum holds the
-// frame's 1024 values.
+// One frame's update: envelope, loudness (the first 1023 of the 1024 values in spectrum), shot
+// energy, step and budget, the start, at most three detach passes, the camera cut.
 DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
                              Strand* const* strands, int strandCount, int shotsFirst, int shotsCount,
                              float progress, const float spectrum[kSpectrumValues]);

@@ -74,7 +74,7 @@ Texture* creditImage(int index) {
     }
 }
 
-float spectrumLoudness(const float values[1024]) {
+float frameSpectrumSum(const float values[1024]) {
     float sum = 0.0f;
     for (int i = 0; i < kSpectrumSize - 1; ++i) sum += values[i];
     return sum;
@@ -126,7 +126,7 @@ void drawStrandScene(float t) {
 
     float values[kSpectrumSize] = {};
     readSpectrum(values);
-    const float loudness = spectrumLoudness(values);
+    const float loudness = frameSpectrumSum(values);
     advanceStrandCut(strandScene, loudness, RunPlan.shotsOne, pickWithRand);
 
     cameraRig->apply(strandScene.currentShot);

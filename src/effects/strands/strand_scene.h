@@ -27,7 +27,8 @@ constexpr int kCreditCount = 5;
 Texture* creditImage(int index);
 
 // The frame's loudness: the first 1023 of 1024 spectrum values.
-float spectrumLoudness(const float values[1024]);
+float frameSpectrumSum(const float values[1024]);
+inline float spectrumLoudness(const float values[1024]) { return frameSpectrumSum(values); }
 
 // Adds the frame's loudness and makes at most one cut when the energy passes the threshold: next
 // shot of the range (wrapping), the excess carried over, a new threshold from frand(), and the next

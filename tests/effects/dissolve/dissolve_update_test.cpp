@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "effects/dissolve/dissolve_state.h"
-#include "effects/strands/strand_scene.h"
 #include "math/random.h"
 #include "support/hand_built_strands.h"
 
@@ -115,8 +114,6 @@ TEST_F(DissolveUpdate, LoudnessLeavesOutTheLastBandAndFeedsTheCameraCuts) {
     spectrum[0] = 30.0f;
     spectrum[1022] = 30.0f;
     spectrum[1023] = 1000.0f;  // never heard
-    EXPECT_FLOAT_EQ(frameSpectrumSum(spectrum), 60.0f);
-
     DissolveFrame f = frame(0.0f);
     EXPECT_FLOAT_EQ(f.loudness, 60.0f);
     EXPECT_EQ(state.shotIndex, 4);  // the first shot of the range, on the first frame

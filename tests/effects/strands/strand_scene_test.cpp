@@ -98,7 +98,7 @@ TEST(StrandCut, LoudnessSumsTheFirst1023Values) {
     float values[1024];
     for (int i = 0; i < 1024; ++i) values[i] = 1.0f;
     values[1023] = 1000.0f;  // the last band never counts
-    EXPECT_EQ(spectrumLoudness(values), 1023.0f);
+    EXPECT_EQ(frameSpectrumSum(values), 1023.0f);
 }
 
 TEST(StrandGrowth, PhaseReplaysOncePerShot) {

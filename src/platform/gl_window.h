@@ -1,0 +1,55 @@
+#pragma once
+// The demo's only window and its OpenGL context (SDL underneath; no SDL type leaks out of here, so
+// the shell can use it without knowing SDL).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frame_pacer.h"
+
+// The multisample counts to try, best first, for a requested count: 4 → 4, 2, 0; 2 → 2, 0; 0 → 0.
+// 0 means a plain format without multisampling.
+std::vector<int> multisampleAttempts(int samples);
+
+// Tries tryCreate(count) for each count of multisampleAttempts(samples) until one succeeds.
+// Returns the count that worked, or -1 when even the plain format failed.
+int chooseMultisampleFormat(int samples, bool (*tryCreate)(int samples, void* context), void* context);
+
+struct GLWindowState;  // SDL window and context, private to the platform layer
+
+class GLWindow {
+public:
+    GLWindow();
+    ~GLWindow();
+    GLWindow(const GLWindow&) = delete;
+    GLWindow& operator=(const GLWindow&) = delete;
+
+    // Opens the window from DemoSettings (size, full screen) with the given multisample count
+    // (0, 2 or 4) and makes its context current. On false, error() says what failed.
+    bool create(int fsaaSamples);
+
+    // Shows the finished frame. Without vertical sync, waits for the next display refresh by timer.
+    void present();
+
+    // Gives the display its desktop mode back (full screen only); the window and context stay.
+    void leaveFullscreen();
+
+    bool isOpen() const;
+    bool vsyncEnabled() const { return vsync_; }
+    int samples() const { return samples_; }
+    double refreshHz() const { return pacer_.periodSeconds() > 0 ? 1.0 / pacer_.periodSeconds() : 0; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::unique_ptr<GLWindowState> state_;
+    bool vsync_ = false;
+    int samples_ = 0;
+    FramePacer pacer_;
+    std::string error_;
+};
+
+extern GLWindow glWindow;
+
+// Tells the viewer that frames are not synchronised to the display: a message box, or a line on
+// stderr when no box can be shown.
+void showVsyncWarning();

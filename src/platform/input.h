@@ -1,0 +1,21 @@
+#pragma once
+// The viewer's input as the frame loop needs it, read from the window system's event queue.
+
+enum class InputEvent {
+    None,    // the queue was empty
+    Quit,    // the window was closed (or the program was asked to end)
+    Escape,  // ESC pressed (auto-repeats included)
+    Space,   // SPACE pressed (auto-repeats included)
+    Other,   // anything else, already handled
+};
+
+// Takes at most one event off the queue.
+InputEvent pollInputEvent();
+
+// The seeking keys as they are held right now (either shift key counts).
+struct HeldKeys {
+    bool right = false;
+    bool left = false;
+    bool shift = false;
+};
+HeldKeys readHeldKeys();

@@ -1,0 +1,11 @@
+#pragma once
+// The progress bar shown while the run loads.
+
+// Draws one whole loading frame for progress 0..1 on the current context: background in
+// clearColour, grey outline, darker fill, both fading to black over the last tenth. Leaves the
+// matrices as they were, the colour white and GL_TEXTURE_2D enabled. Presents nothing.
+void renderLoadingFrame(float progress);
+
+// Handles one waiting window event (without acting on it), draws the loading frame and presents it
+// in glWindow.
+void drawLoadingScreen(float progress);

@@ -1,0 +1,19 @@
+#pragma once
+// The real-time demo: settings (dialog or flags), window, sound, loading, the frame loop and the
+// shutdown. Returns the process exit status: 0 when the viewer quits or the demo ends, 1 when
+// start-up fails (after a one-line message on stderr).
+#include <cstdint>
+
+struct CommandLine;
+struct DemoSettingsRecord;
+
+int runDemo(const CommandLine& commandLine);
+
+// The dialog's defaults (1024x768, 4 samples, full screen, music on) changed by the flags.
+DemoSettingsRecord settingsFromFlags(const CommandLine& commandLine);
+
+// Milliseconds since the machine booted, as a 32-bit count (wraps like a tick counter).
+std::uint32_t bootTickCount();
+
+// Why no window can be opened here (no display and no video driver chosen), or empty.
+const char* missingDisplayReason();

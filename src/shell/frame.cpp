@@ -1,0 +1,98 @@
+#include "shell/frame.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+
+#include "audio/sound.h"
+#include "effects/dissolve/dissolve.h"
+#include "effects/strands/strand_scene.h"
+#include "math/camera_path_set.h"
+#include "math/timing.h"
+#include "platform/bitmap_font.h"
+#include "platform/demo_clock.h"
+#include "platform/overlay.h"
+#include "shell/demo_globals.h"
+#include "shell/run_plan.h"
+
+namespace {
+
+constexpr int kEndFadeMs = 2000;
+
+void switchSongs(int t) {
+    if (RunPlan.currentSong != 0) return;
+    if (t > RunPlan.effectWindow[0].endMs) tracks[0].pause();
+    if (t > RunPlan.effectWindow[1].startMs) {
+        RunPlan.currentSong = 1;
+        tracks[1].play();
+    }
+}
+
+void drawDebugOverlay(int t) {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3f(1, 0, 0);
+    float spectrum[1024] = {};
+    Sound::getSpectrum(&tracks[RunPlan.currentSong], spectrum, 1024);
+    float sum = 0.0f;
+    for (int i = 0; i < 1023; ++i) sum += spectrum[i];
+
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glTranslatef(0, 0, -5);
+    char text[256];
+    std::snprintf(text, sizeof text, "aika = %d spectrum = %f", t, double(sum));
+    printText(-2.7f, 1.45f, text);
+    std::snprintf(text, sizeof text, "e1 alkaa = %d", RunPlan.effectWindow[1].startMs);
+    printText(-2.7f, 1.15f, text);
+    std::snprintf(text, sizeof text, "demo loppuu = %d", RunPlan.effectWindow[1].endMs);
+    printText(-2.7f, 0.85f, text);
+    glColor3f(1, 1, 1);
+}
+
+}  // namespace
+
+void runScene(SceneRender render, int timeMs, const TimeWindow& window) {
+    if (inWindow(timeMs, window)) render(windowProgress(timeMs, window));
+}
+
+int drawDemoFrame(const SeekKeys& keys) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float step = keys.shift ? 10.0f : 1.0f;
+    if (keys.right) demoClock.seek(step * 0.05f);
+    if (keys.left) demoClock.seek(step * -0.05f);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // 4:3 whatever the window's shape.
+    gluPerspective(45.0, 1.3333333333333333, 0.01, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    demoClock.update();
+    cameraRig->captureTime();
+    const int t = int(demoClock.timeMs());
+
+    runScene(drawStrandScene, t, RunPlan.effectWindow[0]);
+    runScene(renderDissolve, t, RunPlan.effectWindow[1]);
+
+    const int end = RunPlan.effectWindow[1].endMs;
+    if (t > end - kEndFadeMs) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawFadeQuad(Vec3(1, 1, 1), linearRamp(float(t), float(end - kEndFadeMs), float(end)));
+    }
+
+    switchSongs(t);
+    if (debugOverlay) drawDebugOverlay(t);
+    return t;
+}
+
+bool finishDemoFrame(int t) {
+    const TimeWindow& w = RunPlan.effectWindow[RunPlan.currentSong];
+    Sound::setVolume(&tracks[RunPlan.currentSong],
+                     sineEnvelope(float(t), float(w.startMs), float(w.endMs), 8.0f));
+    return t >= RunPlan.effectWindow[1].endMs + RunPlan.endTailMs;
+}

@@ -1,0 +1,31 @@
+#include "shell/frame_loop.h"
+
+#include "platform/gl_window.h"
+#include "platform/input.h"
+#include "shell/demo_globals.h"
+#include "shell/frame.h"
+
+void runFrameLoop(void (*afterFirstFrame)()) {
+    bool quitRequested = false;
+    bool first = true;
+    for (;;) {
+        const InputEvent event = pollInputEvent();
+        if (event != InputEvent::None) {
+            if (event == InputEvent::Quit) return;
+            if (event == InputEvent::Escape) quitRequested = true;
+            if (event == InputEvent::Space) debugOverlay = !debugOverlay;
+            if (quitRequested) return;
+            continue;
+        }
+        const HeldKeys held = readHeldKeys();
+        SeekKeys keys;
+        keys.right = held.right;
+        keys.left = held.left;
+        keys.shift = held.shift;
+        const int t = drawDemoFrame(keys);
+        glWindow.present();
+        if (first && afterFirstFrame != nullptr) afterFirstFrame();
+        first = false;
+        if (finishDemoFrame(t)) return;
+    }
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A whole run with short songs, music on: loading, both effects, the end fade and the tail, then the
+# program ends by itself with status 0.
+set -euo pipefail
+source "$(dirname "$0")/lib/demo_x.sh"
+
+make_media=$(dirname "$halcyone")/tools/make-media
+if [[ ! -x "$make_media" ]]; then
+  echo "SKIP: no tools/make-media next to the program"
+  exit 77
+fi
+"$make_media" "$work/media" --seconds 3 >/dev/null 2>"$work/make-media.err" ||
+  fail "make-media: $(cat "$work/make-media.err")"
+
+start_demo --no-dialog --windowed --seed 11 --data "$work/media" --verbose
+dismiss_vsync_box
+started=$SECONDS
+wait_window "Halcyone :: Mirelight" 30 >/dev/null || fail "no demo window"
+status=$(wait_exit 90) || fail "the demo did not end by itself"
+[[ "$status" == 0 ]] || fail "exit status $status at the end of the run"
+# Two songs of about three seconds, the tail, and the loading: not over at once.
+((SECONDS - started >= 5)) || fail "the run ended after only $((SECONDS - started)) s"
+grep -q "first frame" "$work/stderr" || fail "no first frame reported"
+echo "ok"

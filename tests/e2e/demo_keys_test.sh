@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The demo in a window: the VSYNC box, SPACE toggling the debug overlay, the arrow keys moving the
+# time forward until the time line ends by itself, and the exit status.
+set -euo pipefail
+source "$(dirname "$0")/lib/demo_x.sh"
+
+# No media folder: both songs fall back to a minute each, so the time line lasts over two minutes and
+# only seeking can end it within this test.
+start_demo --no-dialog --windowed --no-music --seed 7 --data "$work/no-media" --verbose
+dismiss_vsync_box
+win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
+grep -q '^halcyone: settings 1024x768 fullscreen=0 music=0 fsaa=4$' "$work/stdout" || fail "settings line"
+grep -q '^halcyone: seed 7$' "$work/stderr" || fail "seed line"
+xdotool windowfocus --sync "$win"
+
+# The overlay's first line ("aika = <t> spectrum = ...") stands in this band of the 1024 x 768 picture.
+band=1024x50+0+68
+sleep 0.5
+shot "$win" "$work/plain.png"
+plain=$(red_pixels "$work/plain.png")
+xdotool key space
+sleep 0.7
+shot "$win" "$work/overlay.png"
+overlay=$(red_pixels "$work/overlay.png")
+((overlay > plain + 3000)) || fail "SPACE did not show the red overlay ($plain -> $overlay red pixels)"
+overlay_band=$(red_pixels "$work/overlay.png" "$band")
+((overlay_band > 1000)) || fail "no overlay text in the first line's band"
+xdotool key space
+sleep 0.7
+shot "$win" "$work/hidden.png"
+hidden=$(red_pixels "$work/hidden.png")
+((hidden < plain + 300)) || fail "a second SPACE did not hide the overlay ($hidden red pixels)"
+
+# number_end FILE: where the first line's number ends: the third word gap (>= 18 empty columns)
+# after "aika" and "=". Reads all its input, so the pipe never breaks.
+number_end() {
+  convert "$1" -crop "$band" +repage -alpha off -fuzz 30% -fill black +opaque red -fill white -opaque red \
+    -colorspace gray -scale 1024x1! -depth 8 txt:- |
+    awk -F'[,:]' 'NR > 1 && !found { x = $1; red = ($0 !~ /gray\(0\)|#000000/)
+      if (red) { if (seen && gap >= 18 && ++words == 3) found = x - gap; seen = 1; gap = 0 }
+      else if (seen) gap++ }
+      END { print (found ? found : -1) }'
+}
+
+xdotool key space
+sleep 0.7
+shot "$win" "$work/before.png"
+before=$(number_end "$work/before.png")
+((before > 0)) || fail "cannot find the time in the overlay"
+# SHIFT+RIGHT moves the time 0.5 s per frame: from a few seconds to well past ten, so the number
+# gains a digit (without the keys it would still have four).
+xdotool keydown shift keydown Right
+sleep 2
+shot "$win" "$work/after.png"
+after=$(number_end "$work/after.png")
+((after > before + 20)) || { xdotool keyup Right keyup shift; fail "RIGHT did not move the time forward (number ends at $before, then $after)"; }
+
+# Keep seeking: the run ends once the time passes the second window and the tail.
+status=$(wait_exit 90) || { xdotool keyup Right keyup shift; fail "the demo did not end after seeking to the end"; }
+xdotool keyup Right keyup shift
+[[ "$status" == 0 ]] || fail "exit status $status at the end of the time line"
+echo "ok"

@@ -1,0 +1,33 @@
+#include "support/gl_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless_gl.h"
+
+void GlFrame::open(int width, int height) {
+    std::string error;
+    ASSERT_TRUE(openHeadlessGL(width, height, &error)) << error;
+}
+
+GlFrame GlFrame::grab(int width, int height) {
+    GlFrame f;
+    f.width_ = width;
+    f.height_ = height;
+    f.rgba_ = readFramebufferTopDown(width, height);
+    return f;
+}
+
+Rgb GlFrame::at(int x, int y) const {
+    const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+}
+
+int GlFrame::count(const std::function<bool(const Rgb&)>& test) const {
+    int n = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (test(at(x, y))) ++n;
+    return n;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The current GL framebuffer as a picture the tests can look into (top row first).
+#include <functional>
+#include <vector>
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+class GlFrame {
+public:
+    // Opens (or reuses) the headless context at width x height; fails the calling test when it can't.
+    static void open(int width, int height);
+    // Reads the default framebuffer as it is now.
+    static GlFrame grab(int width, int height);
+
+    Rgb at(int x, int y) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // How many pixels satisfy test.
+    int count(const std::function<bool(const Rgb&)>& test) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<unsigned char> rgba_;
+};
+
+inline bool near(const Rgb& p, int r, int g, int b, int tolerance = 3) {
+    auto close = [tolerance](int a, int e) { return a >= e - tolerance && a <= e + tolerance; };
+    return close(p.r, r) && close(p.g, g) && close(p.b, b);
+}
+inline bool isRed(const Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
