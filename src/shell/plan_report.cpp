@@ -5,7 +5,7 @@
 #include "effects/dissolve/dissolve_report.h"
 #include "effects/strands/strands_report.h"
 #include "math/camera_path_set.h"
-#include "platform/tick_count.h"
+#include "shell/demo_main.h"
 #include "shell/command_line.h"
 #include "shell/demo_globals.h"
 #include "shell/demo_settings.h"
@@ -103,7 +103,7 @@ int printPlan(const CommandLine& commandLine) {
     DemoSettings.musicEnabled = !commandLine.noMusic;
     DemoSettings.width = commandLine.width;
     DemoSettings.height = commandLine.height;
-    const std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCountMs();
+    const std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCount();
 
     RunSetupHooks hooks;
     hooks.graphics = false;

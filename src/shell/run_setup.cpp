@@ -89,7 +89,9 @@ void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
         partyImage->load(mediaPath("party.jpg").c_str());
     }
 
-    buildStrands();
-    buildDissolve();
+    if (hooks.buildEffects) {
+        buildStrands();
+        buildDissolve();
+    }
     report(hooks, 1.0f);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "effects/strands/strands.h"
 #include "gfx/texture.h"
 #include "math/camera_path_set.h"
 #include "shell/demo_globals.h"
@@ -40,6 +41,7 @@ protected:
     static void setUpWithoutGraphics(std::uint32_t seed) {
         RunSetupHooks hooks;
         hooks.graphics = false;
+        hooks.buildEffects = false;
         setUpRun(seed, hooks);
     }
 
@@ -258,7 +260,7 @@ TEST_F(RunPlanTest, SameSeedSamePlanDifferentSeedDifferentPlan) {
 TEST_F(RunPlanTest, LoadingBarStepsFallBetweenTheRightDraws) {
     struct Step {
         float value;
-        bool tracksExist, windowsLaidOut, shotCountsDrawn, rigExists;
+        bool tracksExist, windowsLaidOut, shotCountsDrawn, rigExists, strandsExist;
     };
     std::vector<Step> steps;
     RunSetupHooks hooks;
@@ -267,23 +269,32 @@ TEST_F(RunPlanTest, LoadingBarStepsFallBetweenTheRightDraws) {
     hooks.progress = [](float value, void* context) {
         static_cast<std::vector<Step>*>(context)->push_back(
             {value, tracks != nullptr, RunPlan.effectWindow[1].endMs > 0, RunPlan.shotsTwoCount > 0,
-             cameraRig != nullptr});
+             cameraRig != nullptr, strands != nullptr});
     };
-    setUpRun(5, hooks);  // a second set-up, so earlier objects must be gone until made again
+    hooks.buildEffects = false;
+    setUpRun(5, hooks);
+    // A second set-up: earlier objects must be gone until made again. Effects built this time.
+    hooks.buildEffects = true;
     setUpRun(5, hooks);
     ASSERT_EQ(steps.size(), 10u);
-    const Step expected[5] = {{0.0f, false, false, false, false},
-                              {0.05f, false, false, false, false},
-                              {0.2f, false, false, false, false},
-                              {0.5f, true, true, false, false},
-                              {1.0f, true, true, true, true}};
+    const Step expected[10] = {{0.0f, false, false, false, false, false},
+                               {0.05f, false, false, false, false, false},
+                               {0.2f, false, false, false, false, false},
+                               {0.5f, true, true, false, false, false},
+                               {1.0f, true, true, true, true, false},
+                               {0.0f, false, false, false, false, false},
+                               {0.05f, false, false, false, false, false},
+                               {0.2f, false, false, false, false, false},
+                               {0.5f, true, true, false, false, false},
+                               {1.0f, true, true, true, true, true}};
     for (size_t i = 0; i < steps.size(); ++i) {
-        const Step& e = expected[i % 5];
+        const Step& e = expected[i];
         EXPECT_FLOAT_EQ(steps[i].value, e.value) << i;
         EXPECT_EQ(steps[i].tracksExist, e.tracksExist) << i;
         EXPECT_EQ(steps[i].windowsLaidOut, e.windowsLaidOut) << i;
         EXPECT_EQ(steps[i].shotCountsDrawn, e.shotCountsDrawn) << i;
         EXPECT_EQ(steps[i].rigExists, e.rigExists) << i;
+        EXPECT_EQ(steps[i].strandsExist, e.strandsExist) << i;
     }
 }
 
@@ -300,7 +311,9 @@ TEST(RunSetup, SetsTheGLStateAndLoadsThePickedPictures) {
 
     std::set<int> titles;
     for (std::uint32_t seed = 1; seed <= 12 && titles.size() < 3; ++seed) {
-        setUpRun(seed, RunSetupHooks());
+        RunSetupHooks hooks;
+        hooks.buildEffects = false;
+        setUpRun(seed, hooks);
         titles.insert(RunPlan.titleIndex);
         ASSERT_NE(titleImage, nullptr);
         EXPECT_EQ(titleImage->width(), 64 << RunPlan.titleIndex) << seed;
