@@ -43,21 +43,33 @@ void limitPeaks(std::vector<float>& interleaved, int channels, int sampleRate, f
   // averaging below, which only looks back, still reaches the needed gain at the peak itself.
   const std::size_t lookahead = std::max<std::size_t>(1, static_cast<std::size_t>(0.002 * sampleRate));
   {
-    // Sliding minimum over [n, n + lookahead) with a monotonic queue of indices (gains increasing).
-    std::vector<float> ahead(frames);
-    std::vector<std::size_t> queue(frames);
-    std::size_t head = 0, tail = 0;
+    // Sliding minimum over [n, n + lookahead), walking backwards, in place: a monotonic queue of
+    // (index, gain) pairs, gains increasing from the front, in a ring that never holds more than
+    // the window.
+    struct Entry { std::size_t index; float gain; };
+    std::vector<Entry> ring(lookahead + 1);
+    const std::size_t size = ring.size();
+    std::size_t head = 0, count = 0;
     for (std::size_t n = frames; n-- > 0;) {
-      while (tail > head && gain[queue[tail - 1]] >= gain[n]) --tail;
-      queue[tail++] = n;
-      while (queue[head] >= n + lookahead) ++head;
-      ahead[n] = gain[queue[head]];
+      const float own = gain[n];
+      while (count > 0 && ring[(head + count - 1) % size].gain >= own) --count;
+      ring[(head + count) % size] = {n, own};
+      ++count;
+      while (ring[head].index >= n + lookahead) {
+        head = (head + 1) % size;
+        --count;
+      }
+      gain[n] = ring[head].gain;
     }
-    gain.swap(ahead);
   }
   // Release: the gain recovers smoothly instead of jumping back after a peak.
-  const float recover = 1.0f / (0.08f * static_cast<float>(sampleRate));
-  for (std::size_t i = 1; i < frames; ++i) gain[i] = std::min(gain[i], gain[i - 1] + (1.0f - gain[i - 1]) * recover);
+  // Carried in double: in float the last steps towards 1 round away and the gain sticks below it.
+  const double recover = 1.0 / (0.08 * sampleRate);
+  double level = gain[0];
+  for (std::size_t i = 1; i < frames; ++i) {
+    level = std::min<double>(gain[i], level + (1.0 - level) * recover);
+    gain[i] = static_cast<float>(level);
+  }
   // Attack: a moving average over the look-ahead turns the steps into ramps. Every gain averaged
   // for frame i is at most the gain frame i needs, so no peak gets through. Frames before the start
   // count as the first frame's gain, which also covers the first peaks.

@@ -40,6 +40,17 @@ struct Bus {
 
 double noteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
+// sin(2 pi cycles) from a short odd polynomial on the folded phase: within 4e-6 of std::sin and several
+// times faster, which matters for the tens of millions of drum and bass samples of a set.
+double sine(double cycles) {
+  double t = cycles - std::floor(cycles + 0.5);  // -0.5 .. 0.5
+  if (t > 0.25) t = 0.5 - t;
+  else if (t < -0.25) t = -0.5 - t;
+  const double z = 2.0 * kPi * t;
+  const double z2 = z * z;
+  return z * (1.0 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880)))));
+}
+
 // Band-limited step correction for the naive saw and square.
 double polyBlep(double t, double dt) {
   if (t < dt) {
@@ -298,8 +309,8 @@ class SongRenderer {
     Decay duck(9.0, rate_);
     for (std::size_t i = 0; i < length && start + i < frames_; ++i) {
       double hz = 48.0 + 115.0 * pitch.next();
-      phase += 2.0 * kPi * hz / rate_;
-      double s = velocity * (0.95 * std::sin(phase) * body.next() + 0.25 * rng_.noise() * click.next());
+      phase += hz / rate_;
+      double s = velocity * (0.95 * sine(phase) * body.next() + 0.25 * rng_.noise() * click.next());
       bus_.add(start + i, s, s);
       float d = static_cast<float>(1.0 - 0.6 * duck.next());
       duck_[start + i] = std::min(duck_[start + i], d);
@@ -312,7 +323,7 @@ class SongRenderer {
     HighPass highPass(1500.0, rate_);
     for (std::size_t i = 0; i < length && start + i < frames_; ++i) {
       double t = static_cast<double>(i) / rate_;
-      double body = (0.45 * std::sin(2.0 * kPi * 185.0 * t) + 0.2 * std::sin(2.0 * kPi * 330.0 * t)) * tone.next();
+      double body = (0.45 * sine(185.0 * t) + 0.2 * sine(330.0 * t)) * tone.next();
       double noise = 0.55 * highPass.process(rng_.noise()) * rattle.next();
       double s = velocity * (body + noise);
       bus_.add(start + i, s * 0.95, s);
@@ -340,8 +351,8 @@ class SongRenderer {
     for (std::size_t i = 0; i < length + release && start + i < frames_; ++i) {
       double cutoff = (110.0 + 950.0 * sweep.next()) * recipe_.brightness;
       if (i % 16 == 0) filter.set(cutoff, 1.3, rate_);
-      subPhase += 2.0 * kPi * hz / rate_;
-      double raw = 0.6 * saw.next() + 0.7 * std::sin(subPhase);
+      subPhase += hz / rate_;
+      double raw = 0.6 * saw.next() + 0.7 * sine(subPhase);
       double s = 0.55 * velocity * filter.process(raw) * gateEnvelope(i, attack, length, release);
       bus_.add(start + i, s, s);
     }
