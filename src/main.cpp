@@ -3,6 +3,7 @@
 
 #include "shell/command_line.h"
 #include "shell/demo_main.h"
+#include "shell/plan_report.h"
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
         std::printf("halcyone %s\n", HALCYONE_VERSION);
         return 0;
     }
+    if (commandLine.printPlan) return printPlan(commandLine);
     return runDemo(commandLine);
 }
