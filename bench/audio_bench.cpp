@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -150,7 +151,8 @@ static void BM_MixBuffer(benchmark::State& state) {
 BENCHMARK(BM_MixBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Resident memory added by loading two four-minute songs and playing both for a minute (songs
-// stream, so this stays far below the 85 MB one decoded song would take).
+// stream, so this stays far below the 85 MB one decoded song would take). Run it alone
+// (--benchmark_filter=Memory): after the other benchmarks, freed heap still counts as resident.
 static void BM_MemoryTwoSongs(benchmark::State& state) {
     fourMinutes();
     fourMinutesB();
@@ -178,33 +180,68 @@ BENCHMARK(BM_MemoryTwoSongs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The figure the effects sum each frame (bands 0..1022) at 60 pictures per second over a minute of
 // the music-like song at full volume: its spread sets how often the camera cuts.
+namespace {
+
+// Appends each frame's loudness from the second second on (the first fills the window) to `sums`.
+void loudnessPerFrame(const std::string& path, std::vector<float>* sums) {
+    Sound::create();
+    Sound::initOffline();
+    Track track;
+    track.load(path.c_str());
+    track.play();
+    std::vector<float> out(735 * 2), values(1024);
+    const int frames = static_cast<int>(track.getLengthMs() * 60 / 1000) - 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        Sound::mixOffline(out.data(), 735);
+        std::fill(values.begin(), values.end(), 0.0f);
+        Sound::getSpectrum(&track, values.data(), 1024);
+        float sum = 0.0f;
+        for (int k = 0; k < 1023; ++k) sum += values[k];
+        if (frame >= 60) sums->push_back(sum);
+    }
+    track.release();
+    Sound::destroy();
+}
+
+void reportSpread(benchmark::State& state, std::vector<float> sums) {
+    if (sums.empty()) return;
+    std::sort(sums.begin(), sums.end());
+    auto at = [&](double q) { return static_cast<double>(sums[static_cast<std::size_t>(q * (sums.size() - 1))]); };
+    state.counters["min"] = at(0.0);
+    state.counters["p10"] = at(0.1);
+    state.counters["median"] = at(0.5);
+    state.counters["p90"] = at(0.9);
+    state.counters["max"] = at(1.0);
+}
+
+}  // namespace
+
 static void BM_LoudnessPerFrame(benchmark::State& state) {
     const std::string path = benchSong("1min", 60.0, 3);
     for (auto _ : state) {
-        Sound::create();
-        Sound::initOffline();
-        Track track;
-        track.load(path.c_str());
-        track.play();
-        std::vector<float> out(735 * 2), values(1024);
         std::vector<float> sums;
-        for (int frame = 0; frame < 60 * 59; ++frame) {
-            Sound::mixOffline(out.data(), 735);
-            std::fill(values.begin(), values.end(), 0.0f);
-            Sound::getSpectrum(&track, values.data(), 1024);
-            float sum = 0.0f;
-            for (int k = 0; k < 1023; ++k) sum += values[k];
-            if (frame >= 60) sums.push_back(sum);  // the first second fills the window
-        }
-        std::sort(sums.begin(), sums.end());
-        auto at = [&](double q) { return static_cast<double>(sums[static_cast<std::size_t>(q * (sums.size() - 1))]); };
-        state.counters["min"] = at(0.0);
-        state.counters["p10"] = at(0.1);
-        state.counters["median"] = at(0.5);
-        state.counters["p90"] = at(0.9);
-        state.counters["max"] = at(1.0);
-        track.release();
-        Sound::destroy();
+        loudnessPerFrame(path, &sums);
+        reportSpread(state, sums);
     }
 }
 BENCHMARK(BM_LoudnessPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same over the sample songs of a data folder made by tools/make-media, when
+// HALCYONE_BENCH_DATA names one: one row per song, then all songs together.
+static void BM_LoudnessSampleSongs(benchmark::State& state) {
+    const char* folder = std::getenv("HALCYONE_BENCH_DATA");
+    if (folder == nullptr) {
+        state.SkipWithError("set HALCYONE_BENCH_DATA to a data folder made by make-media");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int song = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<float> sums;
+        for (int i = song == 0 ? 1 : song; i <= (song == 0 ? 11 : song); ++i)
+            loudnessPerFrame(std::string(folder) + "/" + std::to_string(i) + ".mp3", &sums);
+        reportSpread(state, sums);
+    }
+}
+BENCHMARK(BM_LoudnessSampleSongs)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "shell/command_line.h"
 #include "shell/demo_main.h"
 #include "shell/offline/offline_render.h"
+#include "shell/plan_report.h"
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         std::printf("halcyone %s\n", HALCYONE_VERSION);
         return 0;
     }
+    if (commandLine.printPlan) return printPlan(commandLine);
     if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
 }

@@ -1,4 +1,3 @@
-// Placeholder until the run plan lands: both songs in order, one camera shot.
 #include "shell/run_setup.h"
 
 #include <GL/gl.h>
@@ -6,6 +5,9 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
+#include "effects/dissolve/dissolve.h"
+#include "effects/strands/strands.h"
+#include "gfx/texture.h"
 #include "math/camera_path_set.h"
 #include "math/random.h"
 #include "shell/demo_globals.h"
@@ -13,32 +15,83 @@
 #include "shell/media_paths.h"
 #include "shell/run_plan.h"
 
+namespace {
+void report(const RunSetupHooks& hooks, float value) {
+    if (hooks.progress != nullptr) hooks.progress(value, hooks.context);
+}
+
+// A run normally sets up once per process. A second set-up (tests, plan reports over many seeds)
+// starts again from the record's initial values and replaces the first run's objects.
+void forgetEarlierRun() {
+    RunPlan = RunPlanRecord();
+    if (tracks != nullptr) {
+        tracks[0].release();
+        tracks[1].release();
+        delete[] tracks;
+        tracks = nullptr;
+    }
+    delete cameraRig;
+    cameraRig = nullptr;
+    for (Texture** image : {&titleImage, &logoImage, &codeImage, &musicImage, &partyImage}) {
+        delete *image;
+        *image = nullptr;
+    }
+}
+
+const char* const kTitleFiles[3] = {"title1.jpg", "title2.jpg", "title3.jpg"};
+}  // namespace
+
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
-    auto progress = [&](float v) {
-        if (hooks.progress != nullptr) hooks.progress(v, hooks.context);
-    };
+    forgetEarlierRun();
     seedRandom(seed);
-    srand(seed);
-    progress(0.0f);
+    std::srand(seed);
+    report(hooks, 0.0f);
+
     clearColour[0] = clearColour[1] = clearColour[2] = 1.0f;
     if (hooks.graphics) {
-        glClearColor(1, 1, 1, 1);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glViewport(0, 0, DemoSettings.width, DemoSettings.height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    progress(0.05f);
-    progress(0.2f);
-    tracks = new Track[2];
-    RunPlan.songIndex[0] = 0;
-    RunPlan.songIndex[1] = 1;
-    int start = 0;
-    for (int i = 0; i < 2; ++i) {
-        tracks[i].load(songPath(i).c_str());
-        RunPlan.effectWindow[i] = {start, start + int(tracks[i].getLengthMs())};
-        start = RunPlan.effectWindow[i].endMs;
+    report(hooks, 0.05f);
+
+    if (hooks.graphics) {
+        glEnable(GL_POINT_SMOOTH);
+        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+        glLineWidth(1.0f);
     }
-    RunPlan.currentSong = 0;
-    progress(0.5f);
-    cameraRig = new CameraPathSet(1);
-    progress(1.0f);
+    report(hooks, 0.2f);
+
+    tracks = new Track[2];
+    drawSongs();
+    // A song that fails to load still has a length (the fallback), so the time line always exists.
+    for (int i = 0; i < 2; ++i) tracks[i].load(songPath(RunPlan.songIndex[i]).c_str());
+    layOutEffectWindows(tracks[0].getLengthMs(), tracks[1].getLengthMs());
+    report(hooks, 0.5f);
+
+    drawPlanChoices();
+    cameraRig = new CameraPathSet(RunPlan.shotCountOne + RunPlan.shotsTwoCount);
+    fillCameraShots(*cameraRig);
+
+    titleImage = new Texture();
+    logoImage = new Texture();
+    codeImage = new Texture();
+    musicImage = new Texture();
+    partyImage = new Texture();
+    drawTitleIndex();
+    if (hooks.graphics) {
+        titleImage->load(mediaPath(kTitleFiles[RunPlan.titleIndex]).c_str());
+        logoImage->load(mediaPath("halcyone.jpg").c_str());
+        codeImage->load(mediaPath("code.jpg").c_str());
+        musicImage->load(mediaPath("music.jpg").c_str());
+        partyImage->load(mediaPath("party.jpg").c_str());
+    }
+
+    if (hooks.buildEffects) {
+        buildStrands();
+        buildDissolve();
+    }
+    report(hooks, 1.0f);
 }

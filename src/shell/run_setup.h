@@ -12,6 +12,10 @@ struct RunSetupHooks {
     // False: no GL context exists, so GL state and texture uploads are skipped (the random draws are
     // the same either way).
     bool graphics = true;
+    // False: stop before building the effects' structures. Every plan draw comes before them, so the
+    // plan and the camera shots are the same either way; tests that set up hundreds of runs in one
+    // process use it, as the structures are made to last one run and are never freed.
+    bool buildEffects = true;
 };
 
 // Seeds frand() and rand() with seed, then loads the run.

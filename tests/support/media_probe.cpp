@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "support/child_process.h"
+#include "support/running_program.h"
 
 std::vector<StreamInfo> probeStreams(const std::string& path) {
     const ProgramResult r = runProgram(

@@ -2,22 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "support/jpeg_test_decode.h"
+#include "support/scratch_dir.h"
 
 namespace {
-
-std::string makeTempDir() {
-  char pattern[] = "/tmp/halcyone-jpeg-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? made : "";
-}
 
 // A smooth picture: JPEG keeps it within a few levels, so a wrong row order, stride or channel order
 // shows up as a large error.
@@ -37,11 +33,10 @@ std::vector<unsigned char> gradient(int width, int height, int components) {
 TEST(JpegWriter, WritesFilesThatLibjpegDecodesToTheSamePicture) {
   struct Case { int width, height, components; bool progressive; };
   const Case cases[] = {{64, 32, 3, false}, {37, 50, 3, true}, {48, 48, 1, false}};
-  const std::string dir = makeTempDir();
-  ASSERT_FALSE(dir.empty());
+  ScratchDir scratch;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.components));
-    const std::string path = dir + "/picture.jpg";
+    const std::string path = scratch.file("picture.jpg");
     const std::vector<unsigned char> pixels = gradient(c.width, c.height, c.components);
     JpegOptions options;
     options.quality = 95;
@@ -60,9 +55,7 @@ TEST(JpegWriter, WritesFilesThatLibjpegDecodesToTheSamePicture) {
     for (std::size_t i = 0; i < pixels.size(); ++i)
       worst = std::max(worst, std::abs(int(decoded.pixels[i]) - int(pixels[i])));
     EXPECT_LE(worst, 12);
-    std::remove(path.c_str());
   }
-  std::remove(dir.c_str());
 }
 
 TEST(JpegWriter, RefusesBadArgumentsAndUnwritablePathsWithAReason) {

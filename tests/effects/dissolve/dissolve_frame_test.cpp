@@ -8,6 +8,7 @@
 #include "effects/dissolve/dissolve.h"
 #include "math/camera_path_set.h"
 #include "math/random.h"
+#include "math/timing.h"
 #include "platform/headless_gl.h"
 #include "shell/demo_globals.h"
 #include "shell/run_plan.h"
@@ -144,4 +145,32 @@ TEST_F(DissolveFrameGL, HiddenStructureLeavesOnlyTracesAndDriftingBoxes) {
     EXPECT_GT(p.red, 50);
     EXPECT_EQ(p.rightSide, 0);
     EXPECT_LE(p.middle, p.red + p.red / 2) << "nothing but traces where the structure stood";
+}
+
+TEST_F(DissolveFrameGL, EachTraceIsOneLineUnderTheEnvelope) {
+    for (int i = 1; i <= 20; ++i) renderFrame(0.02f * float(i));
+    // Back into the envelope's rise: the traces stay, fainter.
+    ASSERT_GT(DissolveState.traceCount, 0);
+    const float progress = 0.02f;
+    const float envelope = sineEnvelope(progress, 0.0f, 1.0f, 6.0f);
+    ASSERT_GT(envelope, 0.2f);
+    ASSERT_LT(envelope, 0.9f);
+    // Silent music: a colour that follows the loudness goes black.
+    DissolveSettings.traceColourFollowsSpectrum = true;
+    DissolveSettings.detachedVisible = false;
+    DissolveSettings.hideStructure = true;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<FeedbackPrimitive> lines;
+    for (const FeedbackPrimitive& p : captureFeedback([&] { renderDissolve(progress); }))
+        if (!p.polygon) lines.push_back(p);
+    ASSERT_EQ(int(lines.size()), DissolveState.traceCount);
+    for (int i = 0; i < DissolveState.traceCount; ++i) {
+        const FeedbackVertex& from = lines[i].vertices[0];
+        const FeedbackVertex& to = lines[i].vertices[1];
+        EXPECT_NEAR(from.a, envelope * DissolveState.traceAlphaFrom[i], 1e-3f);
+        EXPECT_NEAR(to.a, envelope * DissolveState.traceAlphaTo[i], 1e-3f);
+        EXPECT_EQ(from.r, 0.0f);
+        EXPECT_EQ(to.r, 0.0f);
+    }
 }

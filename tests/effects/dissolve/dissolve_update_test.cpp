@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "effects/dissolve/dissolve_state.h"
 #include "math/random.h"
 #include "support/hand_built_strands.h"
+#include "support/strands_support.h"
 
 namespace {
 
@@ -336,4 +339,50 @@ TEST(DissolveDrift, StartsNearTheStructureAndEndsAtTheFullDistance) {
     const Vec3 shared = driftOffset(s, box, 0.5f);
     EXPECT_NEAR(shared.x, 0.45f * 180.0f, 1e-3f);
     EXPECT_EQ(shared.z, 0.0f);
+}
+
+TEST(DissolveOnTheRealStructure, AWholeWindowKeepsEveryBoxAccountedFor) {
+    // Effect one's own builder, then effect two's drawn settings, through a two-minute song at 60
+    // frames per second with a seek back and a seek forward on the way.
+    for (const auto& run : {std::pair<std::uint32_t, bool>{11u, false}, {977u, true}}) {
+        SCOPED_TRACE(run.first);
+        buildStrandsForTest(run.first, run.second, 180.0f);
+        std::vector<Box*> all;
+        std::vector<Box*> lastBoxes;
+        for (int s = 0; s < strandCount; ++s) {
+            all.insert(all.end(), strands[s]->boxes.begin(), strands[s]->boxes.end());
+            lastBoxes.push_back(strands[s]->boxes.back());
+        }
+        const DissolveSettingsRecord settings = drawDissolveSettings();
+        DissolveStateRecord state;
+        sizeTraces(state, strands, strandCount);
+        ASSERT_EQ(state.traceCapacity, int(all.size()));
+
+        float spectrum[kSpectrumValues];
+        std::vector<float> clock;
+        for (int f = 0; f <= 7200; ++f) clock.push_back(float(f) / 7200.0f);
+        clock.insert(clock.begin() + 3000, {0.2f, 0.2f, 0.9f});  // seek back, then far forward
+        std::set<Box*> taken;
+        for (std::size_t f = 0; f < clock.size(); ++f) {
+            for (int i = 0; i < kSpectrumValues; ++i) spectrum[i] = float((f * 7 + i) % 13) * 0.0004f;
+            const DissolveFrame frame =
+                updateDissolve(settings, state, strands, strandCount, 0, 2, clock[f], spectrum);
+            taken.insert(state.detachedBoxes.begin(), state.detachedBoxes.end());
+            walkDetachedBoxes(state.detachedBoxes, frame.step, [](Box*, float) {});
+        }
+        int standing = 0;
+        for (int s = 0; s < strandCount; ++s) {
+            standing += int(strands[s]->boxes.size());
+            EXPECT_EQ(strands[s]->boxes.back(), lastBoxes[s]);
+        }
+        EXPECT_GT(state.traceCount, int(all.size()) / 2);
+        EXPECT_EQ(state.traceCount, int(taken.size()));
+        EXPECT_EQ(standing + int(taken.size()), int(all.size()));
+        EXPECT_LE(state.traceCount, state.traceCapacity);
+
+        // The demo never frees its structure; the test does, boxes taken or not.
+        for (Box* box : all) delete box;
+        for (int s = 0; s < strandCount; ++s) strands[s]->boxes.clear();
+        releaseStrands();
+    }
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/running_program.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
 

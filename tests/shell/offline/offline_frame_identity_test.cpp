@@ -19,7 +19,7 @@
 #include "shell/offline/offline_output.h"
 #include "shell/run_plan.h"
 #include "shell/run_setup.h"
-#include "support/child_process.h"
+#include "support/running_program.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
 #include "support/short_demo_media.h"

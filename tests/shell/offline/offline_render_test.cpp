@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/offline/offline_output.h"
-#include "support/child_process.h"
+#include "support/running_program.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
 #include "support/short_demo_media.h"
@@ -170,7 +170,7 @@ TEST(OfflineRender, AMissingDataFolderRendersWithTheFallbackLengths) {
 TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     ScratchDir dir;
     const std::string video = dir.file("long.mp4");
-    ChildProcess child;
+    RunningProgram child;
     // Without media the songs fall back to a minute each: long enough to interrupt.
     ASSERT_TRUE(child.start({HALCYONE_BINARY, "--size", "320x240", "--fps", "10", "--seed", "4", "--data",
                              dir.file("none"), "--render", video}));

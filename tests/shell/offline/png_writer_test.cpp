@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/running_program.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
 
