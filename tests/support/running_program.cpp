@@ -43,7 +43,7 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& chang
 
 }  // namespace
 
-RunningProgram::~ChildProcess() {
+RunningProgram::~RunningProgram() {
     if (pid_ > 0 && !exited_) {
         kill(-pid_, SIGKILL);
         kill(pid_, SIGKILL);

@@ -72,8 +72,10 @@ TEST(OfflineRender, VideoAndFramesOfTheWholeDemoAgree) {
     r = halcyone(plus(small(f, "7"), {"--frames", frames}));
     ASSERT_EQ(r.status, 0) << r.err;
 
+    // Songs of 1 s: effect one 1.5..2.5 s, effect two 3..4 s, a tail of 1..2 s.
     const int count = countFrames(frames);
-    EXPECT_GE(count, 40);
+    EXPECT_GE(count, 55);
+    EXPECT_LE(count, 91);
     // The sound lasts exactly as long as the pictures.
     EXPECT_EQ(wavFrames(frames + "/sound.wav"), long(count) * 4410);
 
@@ -89,16 +91,21 @@ TEST(OfflineRender, VideoAndFramesOfTheWholeDemoAgree) {
     EXPECT_NEAR(std::stod(a["duration"]), count / 10.0, 0.05);
 }
 
-TEST(OfflineRender, TheSameSeedRepeatsToTheBit) {
+TEST(OfflineRender, TheSameSeedRepeatsToTheBitAndAnotherSeedDoesNot) {
     Fixture f;
-    const std::string first = f.dir.file("first"), second = f.dir.file("second");
-    for (const auto& [dir, seed] : {std::pair{first, "21"}, std::pair{second, "21"}}) {
+    const std::string first = f.dir.file("first"), second = f.dir.file("second"), other = f.dir.file("other");
+    for (const auto& [dir, seed] : {std::pair{first, "21"}, std::pair{second, "21"}, std::pair{other, "22"}}) {
         const ProgramResult r = halcyone(plus(small(f, seed), {"--frames", dir, "--to", "2600"}));
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(countFrames(dir), 26);
     }
-    for (int i = 0; i < 26; ++i) EXPECT_EQ(frame(first, i), frame(second, i)) << "frame " << i;
+    int differing = 0;
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_EQ(frame(first, i), frame(second, i)) << "frame " << i;
+        if (frame(first, i) != frame(other, i)) ++differing;
+    }
     EXPECT_EQ(readWholeFile(first + "/sound.wav"), readWholeFile(second + "/sound.wav"));
+    EXPECT_GT(differing, 20);
 }
 
 TEST(OfflineRender, APartOfTheTimeLineEqualsThoseFramesOfTheWhole) {
@@ -164,7 +171,7 @@ TEST(OfflineRender, AMissingDataFolderRendersWithTheFallbackLengths) {
     const int count = countFrames(frames);
     EXPECT_GE(count, 7);
     EXPECT_LE(count, 15);
-    EXPECT_NE(r.err.find("1.mp3"), std::string::npos) << r.err;  // the missing songs were named
+    EXPECT_NE(r.err.find("no-such-data/"), std::string::npos) << r.err;  // the missing songs were named
 }
 
 TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
