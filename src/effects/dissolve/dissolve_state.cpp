@@ -6,6 +6,17 @@
 #include "math/random.h"
 #include "math/timing.h"
 
+namespace {
+// Every box ever taken off the structure, spent ones too. No box is ever destroyed: like the rest of
+// the structure they live until the process ends. Spent boxes leave detachedBoxes, and DissolveState's
+// lists are destroyed at exit before a leak check looks, so this list (never freed itself) is what
+// keeps them reachable.
+std::vector<Box*>& takenBoxes() {
+    static auto* boxes = new std::vector<Box*>();
+    return *boxes;
+}
+}  // namespace
+
 void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCount) {
     std::size_t total = 0;
     for (int s = 0; s < strandCount; ++s)
@@ -38,6 +49,7 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
     state.traceCount = t + 1;
 
     state.detachedBoxes.push_back(box);
+    takenBoxes().push_back(box);
     strand.boxes.erase(strand.boxes.begin() + std::ptrdiff_t(index));
     return true;
 }
