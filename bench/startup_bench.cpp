@@ -74,6 +74,9 @@ double timeToFirstFrame(int seed) {
                           seedText.c_str(), "--data", data.c_str(), nullptr};
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No X message box may block the run: without a display the VSYNC warning goes to stderr.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);

@@ -170,3 +170,31 @@ TEST(SoundDevice, PlaybackIsTheDecodedSongTimesTheVolumeAndPauseHoldsThePosition
     EXPECT_EQ(runs, 3) << "A before the pause, A after it, then B";
     std::remove(output.c_str());
 }
+
+// The frame loop's calls race the audio thread, which the disk driver runs flat out here: loading,
+// restarting and releasing songs while they are being decoded must stay safe (the sanitizers watch).
+TEST(SoundDevice, FrameLoopCallsWhileTheCallbackRuns) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const std::string songs[2] = {writeCosineSong("race_a.mp3", 1.0, 440.0, 0.5),
+                                  writeCosineSong("race_b.mp3", 0.5, 550.0, 0.5)};
+    Sound::create();
+    ASSERT_TRUE(Sound::init());
+    Track tracks[2];
+    std::vector<float> values(1024);
+    for (int i = 0; i < 300; ++i) {
+        Track& track = tracks[i % 2];
+        if (i % 7 == 0) {
+            ASSERT_TRUE(track.load(songs[i % 2].c_str()));
+        }
+        if (i % 3 == 0) track.play();
+        Sound::setVolume(&track, static_cast<float>(i % 11) / 10.0f);
+        track.setPaused(i % 5 == 0);
+        Sound::getSpectrum(&track, values.data(), 1024);
+        if (i % 13 == 0) track.release();
+        if (i % 50 == 0) waitForMixedFrames(1024);
+    }
+    EXPECT_GT(Sound::framesMixed(), 0);
+    Sound::destroy();  // with channels still playing
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Leaving the demo: ESC and the window manager's close (Alt+F4) end it at once with status 0; a bad
-# flag is status 2; no display at all is a one-line error and status 1.
+# flag is status 2; no display at all, or a full-screen size the display cannot show, is a one-line
+# error and status 1.
 set -euo pipefail
 source "$(dirname "$0")/lib/demo_x.sh"
 
@@ -23,4 +24,16 @@ set -e
 [[ $status == 2 ]] || fail "bad flag: status $status"
 [[ $nodisplay == 1 ]] || fail "no display: status $nodisplay"
 [[ $(wc -l <"$work/nodisplay") == 1 ]] && grep -q "no display" "$work/nodisplay" || fail "no display: $(cat "$work/nodisplay")"
+
+# A display smaller than the full-screen size asked for.
+source "$(dirname "$0")/../../scripts/xserver.sh"
+trap 'stop_xserver; cleanup' EXIT
+start_xserver 1024x768
+set +e
+"$halcyone" --no-dialog --fullscreen --resolution 1280x1024 --no-music 2>"$work/nomode"
+nomode=$?
+set -e
+stop_xserver
+[[ $nomode == 1 ]] || fail "refused full-screen mode: status $nomode"
+[[ $(wc -l <"$work/nomode") == 1 ]] && grep -q "1280x1024" "$work/nomode" || fail "refused mode: $(cat "$work/nomode")"
 echo "ok"
