@@ -151,7 +151,8 @@ static void BM_MixBuffer(benchmark::State& state) {
 BENCHMARK(BM_MixBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Resident memory added by loading two four-minute songs and playing both for a minute (songs
-// stream, so this stays far below the 85 MB one decoded song would take).
+// stream, so this stays far below the 85 MB one decoded song would take). Run it alone
+// (--benchmark_filter=Memory): after the other benchmarks, freed heap still counts as resident.
 static void BM_MemoryTwoSongs(benchmark::State& state) {
     fourMinutes();
     fourMinutesB();

@@ -15,7 +15,12 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-void onSignal(int) { interrupted.store(true); }
+// The first Ctrl-C lets the songs in progress finish (a second or two) and removes the temporary
+// folder; a second one stops at once and leaves it behind, still never a half data folder.
+void onSignal(int signal) {
+  interrupted.store(true);
+  std::signal(signal, SIG_DFL);
+}
 
 const char* const kUsage =
     "usage: make-media DIR [--seconds N] [--songs LIST] [--threads N]\n"

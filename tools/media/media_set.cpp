@@ -38,8 +38,9 @@ bool cancelled(const MediaSetOptions& options) { return options.cancel && option
 // The folder may be new or an empty folder (rename() replaces an empty one); anything else is the
 // user's and stays untouched.
 bool checkTarget(const std::string& dir, std::string* error) {
+  // lstat: rename() cannot put a folder in place of a link, even a link to an empty folder.
   struct stat status;
-  if (::stat(dir.c_str(), &status) != 0) {
+  if (::lstat(dir.c_str(), &status) != 0) {
     if (errno == ENOENT) return true;
     return fail(error, dir + ": " + std::strerror(errno));
   }
