@@ -6,6 +6,17 @@
 #include "math/random.h"
 #include "math/timing.h"
 
+namespace {
+// Never destroyed, so the boxes stay reachable through static destruction too.
+std::vector<Box*>& spentBoxes() {
+    static std::vector<Box*>* boxes = new std::vector<Box*>();
+    return *boxes;
+}
+}  // namespace
+
+void keepSpentBox(Box* box) { spentBoxes().push_back(box); }
+void reserveSpentBoxes(std::size_t count) { spentBoxes().reserve(count); }
+
 void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCount) {
     std::size_t total = 0;
     for (int s = 0; s < strandCount; ++s)
@@ -17,6 +28,7 @@ void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCo
     state.traceAlphaTo.assign(total, 0.0f);
     state.traceCount = 0;
     state.detachedBoxes.reserve(total);
+    reserveSpentBoxes(total);
 }
 
 bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,
