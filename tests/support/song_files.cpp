@@ -6,12 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include <unistd.h>
 
 #include "audio/mp3_stream.h"
+#include "support/scratch_dir.h"
 
 std::string tempSongPath(const std::string& name) {
-    return ::testing::TempDir() + "halcyone_" + std::to_string(::getpid()) + "_" + name;
+    static const ScratchDir folder;  // removed with the songs when the test process ends
+    return folder.file(name);
 }
 
 std::vector<float> cosineFrames(std::size_t frames, int channels, int rate, double hz, double amplitude) {

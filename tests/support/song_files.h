@@ -6,7 +6,7 @@
 
 #include "media/mp3_writer.h"
 
-// A path under the test's temporary folder, unique within this process.
+// A path in a folder of this test process, removed with its contents when the process ends.
 std::string tempSongPath(const std::string& name);
 
 // `frames` frames of a cosine of `hz` at `amplitude` on every channel; starting at the cosine's peak

@@ -3,7 +3,7 @@
 #include "effects/strands/strands.h"
 
 DissolveSettingsRecord DissolveSettings;
-DissolveStateRecord DissolveState;
+DissolveStateRecord& DissolveState = *new DissolveStateRecord();
 
 void buildDissolve() {
     DissolveSettings = drawDissolveSettings();

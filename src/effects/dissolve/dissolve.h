@@ -5,7 +5,9 @@
 
 // The run's one instance of each; filled by buildDissolve, the state then changed only by the frames.
 extern DissolveSettingsRecord DissolveSettings;
-extern DissolveStateRecord DissolveState;
+// The state holds the only pointers to the boxes taken off the strands, so it is never destroyed:
+// like the strands, those boxes live until the process ends.
+extern DissolveStateRecord& DissolveState;
 
 // Draws the run's dissolve settings and sizes the trace storage; after buildStrands().
 void buildDissolve();

@@ -7,15 +7,15 @@
 #include "math/timing.h"
 
 namespace {
-// Every box ever taken off the structure, spent ones too. No box is ever destroyed: like the rest of
-// the structure they live until the process ends. Spent boxes leave detachedBoxes, and DissolveState's
-// lists are destroyed at exit before a leak check looks, so this list (never freed itself) is what
-// keeps them reachable.
-std::vector<Box*>& takenBoxes() {
-    static auto* boxes = new std::vector<Box*>();
+// Never destroyed, so the boxes stay reachable through static destruction too.
+std::vector<Box*>& spentBoxes() {
+    static std::vector<Box*>* boxes = new std::vector<Box*>();
     return *boxes;
 }
 }  // namespace
+
+void keepSpentBox(Box* box) { spentBoxes().push_back(box); }
+void reserveSpentBoxes(std::size_t count) { spentBoxes().reserve(count); }
 
 void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCount) {
     std::size_t total = 0;
@@ -28,6 +28,7 @@ void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCo
     state.traceAlphaTo.assign(total, 0.0f);
     state.traceCount = 0;
     state.detachedBoxes.reserve(total);
+    reserveSpentBoxes(total);
 }
 
 bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,
@@ -49,7 +50,6 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
     state.traceCount = t + 1;
 
     state.detachedBoxes.push_back(box);
-    takenBoxes().push_back(box);
     strand.boxes.erase(strand.boxes.begin() + std::ptrdiff_t(index));
     return true;
 }

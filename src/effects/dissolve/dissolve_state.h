@@ -62,6 +62,11 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
 bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,
                std::size_t index);
 
+// A spent box leaves the dissolve but stays effect one's (no box is ever destroyed): it is kept here,
+// never drawn again, until the process ends.
+void keepSpentBox(Box* box);
+void reserveSpentBoxes(std::size_t count);
+
 // Spends step of every detached box's life, front to back, visiting each entry exactly once. A spent
 // box (remaining share of life at most kSpentLife) leaves the list, which keeps its order; for every
 // other box draw(box, share) is called, the share not yet capped.
@@ -72,7 +77,10 @@ void walkDetachedBoxes(std::vector<Box*>& boxes, float step, Draw draw) {
         Box* box = boxes[i];
         box->lifeLeft -= step * box->lifeRate;
         const float share = box->lifeLeft / box->lifeTotal;
-        if (share <= kSpentLife) continue;
+        if (share <= kSpentLife) {
+            keepSpentBox(box);
+            continue;
+        }
         draw(box, share);
         boxes[kept++] = box;
     }
