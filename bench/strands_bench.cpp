@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/strands/strand_scene.h"
@@ -107,7 +108,11 @@ bool setUpScene(int width, int height, std::string* error) {
     RunPlan.lightSpeed = 8.0f;
     RunPlan.lightFollowsSpectrum = true;
     strandScene = StrandSceneState();
-    if (strands == nullptr) buildForSeed(kSeed);
+    // Always this benchmark's own structure, whole: another benchmark may have left one behind,
+    // thinned by effect two.
+    static bool built = false;
+    if (!built) buildForSeed(kSeed);
+    built = true;
     return true;
 }
 
@@ -200,6 +205,36 @@ void BM_StrandSceneFrame(benchmark::State& state) {
     state.counters["blended"] = n.blended;
 }
 
+// The worst case for blending: the whole structure drawn half transparent (every fade window
+// stretched so that alpha is about one half), through the same scene frame.
+void BM_StrandSceneAllBlended(benchmark::State& state) {
+    const int width = int(state.range(0)), height = width * 3 / 4;
+    std::string error;
+    if (!setUpScene(width, height, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<std::pair<float, float>> saved;
+    for (int i = 0; i < strandCount; ++i)
+        for (Box* box : strands[i]->boxes) {
+            saved.emplace_back(box->fadeStart, box->fadeEnd);
+            box->fadeStart = 0.0f;
+            box->fadeEnd = 2.0f;
+        }
+    const float g = 0.999f;
+    timeFrames(state, [g] { drawStrandScene(g / float(kShots)); });
+    const BoxCounts n = countAt(g);
+    state.counters["opaque"] = n.opaque;
+    state.counters["blended"] = n.blended;
+    size_t k = 0;
+    for (int i = 0; i < strandCount; ++i)
+        for (Box* box : strands[i]->boxes) {
+            box->fadeStart = saved[k].first;
+            box->fadeEnd = saved[k].second;
+            ++k;
+        }
+}
+
 void BM_ReferenceQuads(benchmark::State& state) {
     const int width = int(state.range(0)), height = width * 3 / 4;
     const float g = float(state.range(1)) / 1000.0f;
@@ -222,4 +257,11 @@ void frameArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_StrandSceneFrame)->Apply(frameArgs);
+BENCHMARK(BM_StrandSceneAllBlended)
+    ->ArgName("width")
+    ->Arg(1024)
+    ->Arg(320)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 BENCHMARK(BM_ReferenceQuads)->Apply(frameArgs);

@@ -127,6 +127,11 @@ int runDemo(const CommandLine& commandLine) {
         return 1;
     }
     FullscreenGuard fullscreenGuard;
+    if (commandLine.verbose) {
+        std::fprintf(stderr, "halcyone: window %dx%d, %d samples, %s\n", DemoSettings.width, DemoSettings.height,
+                     glWindow.samples(),
+                     glWindow.vsyncEnabled() ? "vertical sync" : "no vertical sync: frames paced by a timer");
+    }
     if (DemoSettings.musicEnabled && !startSound()) return 1;
 
     const std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCount();

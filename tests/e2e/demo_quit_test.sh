@@ -15,6 +15,18 @@ for how in Escape alt+F4; do
   [[ "$status" == 0 ]] || fail "exit status $status after $how"
 done
 
+# Full screen at the display's own size: the window covers the screen from its corner.
+start_demo --no-dialog --fullscreen --resolution 1280x1024 --no-music --data "$work/no-media" --verbose
+dismiss_vsync_box
+win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no full-screen window"
+sleep 0.5
+geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
+[[ "$geometry" == 1280x1024+0+0 ]] || fail "full-screen window at $geometry"
+grep -q "^halcyone: window 1280x1024, 4 samples, no vertical sync" "$work/stderr" || fail "window line"
+xdotool windowfocus --sync "$win" key Escape
+status=$(wait_exit 20) || fail "ESC did not end the full-screen demo"
+[[ "$status" == 0 ]] || fail "exit status $status after ESC in full screen"
+
 set +e
 "$halcyone" --fsaa 3 2>"$work/err"
 status=$?
