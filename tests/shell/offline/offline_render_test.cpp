@@ -194,3 +194,14 @@ TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     ASSERT_FALSE(v.empty()) << child.err();
     EXPECT_GT(std::stoi(v["nb_frames"]), 0);
 }
+
+TEST(OfflineRender, NoMusicGivesASilentTrackOfTheFramesLength) {
+    Fixture f;
+    const std::string frames = f.dir.file("frames");
+    const ProgramResult r = halcyone(plus(small(f, "8"), {"--no-music", "--frames", frames, "--to", "1500"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(countFrames(frames), 15);
+    const std::string sound = readWholeFile(frames + "/sound.wav");
+    ASSERT_EQ(sound.size(), 44u + 15u * 4410u * 4u);
+    EXPECT_EQ(sound.find_first_not_of('\0', 44), std::string::npos);
+}
