@@ -108,7 +108,11 @@ bool setUpScene(int width, int height, std::string* error) {
     RunPlan.lightSpeed = 8.0f;
     RunPlan.lightFollowsSpectrum = true;
     strandScene = StrandSceneState();
-    if (strands == nullptr) buildForSeed(kSeed);
+    // Always this benchmark's own structure, whole: another benchmark may have left one behind,
+    // thinned by effect two.
+    static bool built = false;
+    if (!built) buildForSeed(kSeed);
+    built = true;
     return true;
 }
 
