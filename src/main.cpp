@@ -3,6 +3,7 @@
 
 #include "shell/command_line.h"
 #include "shell/demo_main.h"
+#include "shell/offline/offline_render.h"
 #include "shell/plan_report.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.printPlan) return printPlan(commandLine);
+    if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
 }

@@ -177,3 +177,37 @@ TEST_F(StrandSceneRender, LoudnessCutsToTheNextShot) {
     EXPECT_FLOAT_EQ(strandScene.spectrumEnergy, 10.0f);
     EXPECT_NE(after, before);
 }
+
+TEST_F(StrandSceneRender, LeavesLightAndFogAsTheLayoutAndMusicSay) {
+    struct Case {
+        bool radial;
+        bool follows;
+        float loudness;
+        float fogStart, fogEnd, ambient;
+    } cases[] = {
+        {false, false, 10.0f, 100.0f, 190.0f, 0.2f},
+        {true, true, 10.0f, 120.0f, 210.0f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        RunPlan.layoutVariant = c.radial;
+        RunPlan.lightFollowsSpectrum = c.follows;
+        loudnessTrack = {c.loudness};
+        loudnessFrame = 0;
+        render(0.3f);
+        GLfloat start = 0, end = 0, colour[4] = {}, ambient[4] = {};
+        glGetFloatv(GL_FOG_START, &start);
+        glGetFloatv(GL_FOG_END, &end);
+        glGetFloatv(GL_FOG_COLOR, colour);
+        glGetLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+        EXPECT_EQ(start, c.fogStart);
+        EXPECT_EQ(end, c.fogEnd);
+        EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);
+        EXPECT_FLOAT_EQ(ambient[0], c.ambient);
+        // Lighting and fog are off again, and the card left its own state for the next frame.
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+        EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+        EXPECT_FALSE(glIsEnabled(GL_FOG));
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    }
+}

@@ -1,0 +1,152 @@
+// Frames per second of the offline renderer: drawing alone (each frame finished, nothing read or written),
+// PNG frames with their WAV, and a video through ffmpeg, at 1024x768 and 320x240, plus the clipped
+// run-up that --from draws before its first frame.
+//
+// Each case runs in a fresh process (this program started again with HALCYONE_OFFLINE_BENCH_JOB
+// set), since a run's set-up and its GL context exist once per process. The songs come from
+// HALCYONE_DATA or ./data (scripts/run generates it); without them the songs' fallback lengths
+// apply and the spectrum is silent. The part rendered is 5.0 s to 7.0 s of the time line at 60 fps
+// (120 frames, after a clipped run-up of 300).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "shell/offline/offline_render.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kJobVariable = "HALCYONE_OFFLINE_BENCH_JOB";
+constexpr int kFromMs = 5000;
+constexpr int kToMs = 7000;
+
+std::string dataDir() {
+    const char* given = std::getenv("HALCYONE_DATA");
+    if (given != nullptr && *given != '\0') return given;
+    return "data";
+}
+
+// In the child: "kind width height path", rendered, then "frames seconds prerollFrames
+// prerollSeconds" on stdout.
+bool runChildJob() {
+    const char* spec = std::getenv(kJobVariable);
+    if (spec == nullptr) return false;
+    OfflineJob job;
+    int kind = 0;
+    char path[4096] = {};
+    if (std::sscanf(spec, "%d %d %d %4095s", &kind, &job.width, &job.height, path) < 3) std::_Exit(3);
+    job.output = OfflineOutputKind(kind);
+    job.path = path;
+    job.fps = 60;
+    job.fromMs = kFromMs;
+    job.toMs = kToMs;
+    job.seed = 1;
+    job.dataDir = dataDir();
+    job.showProgress = false;
+    const OfflineResult r = renderOffline(job);
+    std::printf("%lld %.6f %lld %.6f\n", (long long)r.frames, r.outputSeconds, (long long)r.prerollFrames,
+                r.prerollSeconds);
+    std::fflush(stdout);
+    std::_Exit(r.status);
+}
+
+const bool childDone = runChildJob();
+
+OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::string& path, std::string* error) {
+    OfflineResult result;
+    result.status = -1;
+    const std::string spec =
+        std::to_string(int(kind)) + " " + std::to_string(width) + " " + std::to_string(height) + " " + path;
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    env.push_back(std::string(kJobVariable) + "=" + spec);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    char outName[] = "/tmp/halcyone-bench-XXXXXX";
+    const int outFd = mkstemp(outName);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        *error = "cannot start the render";
+        close(outFd);
+        unlink(outName);
+        return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    char text[256] = {};
+    const ssize_t n = pread(outFd, text, sizeof text - 1, 0);
+    close(outFd);
+    unlink(outName);
+    long long frames = 0, preroll = 0;
+    if (n <= 0 || std::sscanf(text, "%lld %lf %lld %lf", &frames, &result.outputSeconds, &preroll,
+                              &result.prerollSeconds) != 4 ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = "the render failed";
+        return result;
+    }
+    result.frames = frames;
+    result.prerollFrames = preroll;
+    result.status = 0;
+    return result;
+}
+
+void BM_OfflineRender(benchmark::State& state, OfflineOutputKind kind, int width, int height) {
+    char dir[] = "/tmp/halcyone-bench-out-XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        state.SkipWithError("cannot make a scratch folder");
+        return;
+    }
+    const std::string path = kind == OfflineOutputKind::Video ? std::string(dir) + "/bench.mp4"
+                             : kind == OfflineOutputKind::Frames ? std::string(dir) + "/frames"
+                                                                   : std::string("-");
+    OfflineResult last;
+    for (auto _ : state) {
+        std::string error;
+        last = runJob(kind, width, height, path, &error);
+        if (last.status != 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(last.outputSeconds);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    if (last.status != 0) return;
+    state.counters["fps"] = double(last.frames) / last.outputSeconds;
+    state.counters["frames"] = double(last.frames);
+    state.counters["runup_fps"] = last.prerollSeconds > 0 ? double(last.prerollFrames) / last.prerollSeconds : 0;
+    struct stat st;
+    state.SetLabel(stat(dataDir().c_str(), &st) == 0 ? "songs from " + dataDir() : "no songs: fallback lengths");
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_OfflineRender, none_1024x768, OfflineOutputKind::None, 1024, 768)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OfflineRender, frames_1024x768, OfflineOutputKind::Frames, 1024, 768)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OfflineRender, render_1024x768, OfflineOutputKind::Video, 1024, 768)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OfflineRender, none_320x240, OfflineOutputKind::None, 320, 240)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OfflineRender, frames_320x240, OfflineOutputKind::Frames, 320, 240)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OfflineRender, render_320x240, OfflineOutputKind::Video, 320, 240)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,90 @@
+#pragma once
+// A video file written by the ffmpeg program: raw RGBA frames on its standard input and the sound as
+// 32-bit float samples on a second pipe (its descriptor 3), both fed by this process as the render
+// goes. ffmpeg is started from an argument vector (posix_spawnp), never through a shell.
+//
+// Both pipes are written without blocking, from queues: sound that ffmpeg does not want yet (its video
+// encoder looks ahead a few dozen frames before the muxer asks for sound) waits here in memory, and
+// a few frames wait while ffmpeg, opening its sound input, reads more sound than one frame brings.
+// Blocking on either pipe alone would deadlock ffmpeg, which reads its inputs one at a time while
+// opening them and then each on its own thread with a short queue.
+//
+// The file is written under a partial name beside the requested one (NAME.partial.EXT) and renamed
+// when ffmpeg has finished it, so the requested name never holds half a video. An interrupted
+// render keeps the partial file, closed properly by ffmpeg, under that partial name.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+struct VideoFormat {
+    int width = 0;
+    int height = 0;
+    int fps = 60;
+    int sampleRate = 44100;
+    int channels = 2;
+};
+
+class FfmpegWriter {
+public:
+    FfmpegWriter() = default;
+    ~FfmpegWriter();  // abandons an unfinished file (see abandon())
+    FfmpegWriter(const FfmpegWriter&) = delete;
+    FfmpegWriter& operator=(const FfmpegWriter&) = delete;
+
+    // "out.mp4" -> "out.partial.mp4"; "dir/out" -> "dir/out.partial".
+    static std::string partialName(const std::string& path);
+
+    // The program started; "ffmpeg" (looked up on PATH) unless changed before start().
+    void setProgram(const std::string& program) { program_ = program; }
+    // The argument vector start() uses, program name first.
+    std::vector<std::string> arguments(const VideoFormat& format) const;
+
+    // Checks that the file can be written, then starts ffmpeg. False with a one-line reason.
+    bool start(const std::string& path, const VideoFormat& format, std::string* error);
+
+    // Every call below that fails has stopped ffmpeg and removed the partial file already.
+
+    // Queues interleaved float samples (frames x channels) and hands ffmpeg as many as it takes now.
+    bool writeSound(const float* samples, std::int64_t frames, std::string* error);
+    // One frame, rows bottom-up as glReadPixels gives them (ffmpeg flips them). The frame is copied
+    // into a short queue; waits, feeding ffmpeg sound meanwhile, only while that queue is full.
+    bool writeFrame(const unsigned char* rgba, std::string* error);
+
+    // End of input: waits for ffmpeg to finish the file and moves it to its name.
+    bool finish(std::string* error);
+    // End of input after an interruption: ffmpeg finishes the file, which keeps its partial name.
+    // *kept is that name (empty when ffmpeg failed and nothing usable is left).
+    bool finishPartial(std::string* kept, std::string* error);
+    // After an error: stops ffmpeg and removes the partial file.
+    void abandon();
+
+    const std::string& partialPath() const { return partial_; }
+
+private:
+    bool pump(size_t keepFrames, bool drainSound, std::string* error);
+    bool flushAll(std::string* error);
+    bool closeInputsAndWait(std::string* error);
+    std::string ffmpegMessage() const;
+    std::string failure(const std::string& what) const;
+    std::string stoppedEarly();
+
+    std::string program_ = "ffmpeg";
+    std::string path_;
+    std::string partial_;
+    std::string outputFormat_;  // "-f" value when the name's extension cannot tell ffmpeg
+    pid_t pid_ = -1;
+    int videoFd_ = -1;
+    int soundFd_ = -1;
+    int logFd_ = -1;
+    size_t frameBytes_ = 0;
+    int channels_ = 2;
+    size_t queueFrames_ = 2;
+    std::deque<std::vector<unsigned char>> frames_;  // copies waiting for ffmpeg, front partly written
+    size_t frameOffset_ = 0;
+    std::vector<std::vector<unsigned char>> spare_;  // written frames' buffers, for reuse
+    std::vector<unsigned char> sound_;
+    size_t soundOffset_ = 0;
+};
