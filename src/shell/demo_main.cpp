@@ -128,9 +128,12 @@ int runDemo(const CommandLine& commandLine) {
     }
     FullscreenGuard fullscreenGuard;
     if (commandLine.verbose) {
-        std::fprintf(stderr, "halcyone: window %dx%d, %d samples, %s\n", DemoSettings.width, DemoSettings.height,
-                     glWindow.samples(),
-                     glWindow.vsyncEnabled() ? "vertical sync" : "no vertical sync: frames paced by a timer");
+        if (glWindow.vsyncEnabled())
+            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync\n", DemoSettings.width,
+                         DemoSettings.height, glWindow.samples());
+        else
+            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz\n",
+                         DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz());
     }
     if (DemoSettings.musicEnabled && !startSound()) return 1;
 
