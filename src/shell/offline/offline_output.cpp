@@ -30,6 +30,14 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
                          (failed ? failed.message() : std::string("it is not a folder"));
                 return false;
             }
+            // Frames of an earlier, longer render would silently extend this one's sequence.
+            const std::string first = path + "/" + frameFileName(0);
+            if (stat(first.c_str(), &st) == 0 || stat((path + "/" + kSoundFileName).c_str(), &st) == 0) {
+                *error = "cannot write frames to " + path +
+                         ": it holds an earlier render (0000000.png or sound.wav); remove it or choose another "
+                         "folder";
+                return false;
+            }
             // Opening the sound file also proves that the folder can be written.
             if (!wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error)) return false;
             pngs_.start(path, format.width, format.height);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,8 +142,13 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
         {"no ffmpeg", {"--render", f.dir.file("x.mp4")}, {"PATH=/nonexistent-halcyone-bin"}, 1, "ffmpeg", f.dir.file("x.partial.mp4")},
         {"odd size", {"--render", f.dir.file("y.mp4"), "--size", "321x240"}, {}, 2, "even width", f.dir.file("y.mp4")},
         {"from after to", {"--frames", f.dir.file("z"), "--from", "3000", "--to", "2000"}, {}, 2, "--from", f.dir.file("z")},
+        {"frames over an earlier render", {"--frames", f.dir.file("old")}, {}, 1, "holds an earlier render", ""},
         {"from after the end", {"--frames", f.dir.file("w"), "--from", "60000"}, {}, 2, "beyond the end", f.dir.file("w")},
     };
+    std::filesystem::create_directories(f.dir.file("old"));
+    {
+        std::ofstream earlier(f.dir.file("old") + "/0000000.png");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = {"--fps", "10", "--seed", "3", "--data", f.media};
