@@ -140,11 +140,20 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
         {"unwritable video", {"--render", noFolder}, {}, 1, "cannot write /nonexistent-halcyone-dir/demo.mp4", noFolder},
         {"unwritable frames", {"--frames", "/proc/halcyone-frames"}, {}, 1, "/proc/halcyone-frames", ""},
         {"no ffmpeg", {"--render", f.dir.file("x.mp4")}, {"PATH=/nonexistent-halcyone-bin"}, 1, "ffmpeg", f.dir.file("x.partial.mp4")},
+        {"ffmpeg stops at once", {"--render", f.dir.file("v.mp4")}, {"PATH=" + f.dir.file("fake-bin") + ":/usr/bin:/bin"}, 1,
+         "ffmpeg stopped early (exit status 3)", f.dir.file("v.partial.mp4")},
         {"odd size", {"--render", f.dir.file("y.mp4"), "--size", "321x240"}, {}, 2, "even width", f.dir.file("y.mp4")},
         {"from after to", {"--frames", f.dir.file("z"), "--from", "3000", "--to", "2000"}, {}, 2, "--from", f.dir.file("z")},
         {"frames over an earlier render", {"--frames", f.dir.file("old")}, {}, 1, "holds an earlier render", ""},
         {"from after the end", {"--frames", f.dir.file("w"), "--from", "60000"}, {}, 2, "beyond the end", f.dir.file("w")},
     };
+    // An ffmpeg that reads nothing and fails, found first on PATH.
+    std::filesystem::create_directories(f.dir.file("fake-bin"));
+    {
+        std::ofstream fake(f.dir.file("fake-bin") + "/ffmpeg");
+        fake << "#!/bin/sh\necho 'fake ffmpeg: giving up' >&2\nexit 3\n";
+    }
+    std::filesystem::permissions(f.dir.file("fake-bin") + "/ffmpeg", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(f.dir.file("old"));
     {
         std::ofstream earlier(f.dir.file("old") + "/0000000.png");
