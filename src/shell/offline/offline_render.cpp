@@ -92,7 +92,11 @@ OfflineResult renderOffline(const OfflineJob& job) {
 
     const OfflineTimeline timeline = OfflineTimeline::make(job.fps, mix.sampleRate(), job.fromMs, job.toMs);
     const std::int64_t lastFrameEnd = std::min(timeline.endFrame, timeline.framesUntil(demoEndMs));
-    const std::int64_t expectedFrames = std::max<std::int64_t>(1, lastFrameEnd - timeline.firstFrame);
+    if (lastFrameEnd <= timeline.firstFrame)
+        return failed(2, "no frame at " + std::to_string(job.fps) + " fps lies between --from " +
+                             std::to_string(job.fromMs) + " and the end (" +
+                             std::to_string(job.toMs >= 0 ? std::min(job.toMs, demoEndMs) : demoEndMs) + " ms)");
+    const std::int64_t expectedFrames = lastFrameEnd - timeline.firstFrame;
 
     VideoFormat format;
     format.width = job.width;

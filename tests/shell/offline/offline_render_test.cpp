@@ -145,6 +145,7 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
         {"odd size", {"--render", f.dir.file("y.mp4"), "--size", "321x240"}, {}, 2, "even width", f.dir.file("y.mp4")},
         {"from after to", {"--frames", f.dir.file("z"), "--from", "3000", "--to", "2000"}, {}, 2, "--from", f.dir.file("z")},
         {"frames over an earlier render", {"--frames", f.dir.file("old")}, {}, 1, "holds an earlier render", ""},
+        {"no frame between from and to", {"--frames", f.dir.file("u"), "--from", "1010", "--to", "1090"}, {}, 2, "no frame at 10 fps", f.dir.file("u")},
         {"from after the end", {"--frames", f.dir.file("w"), "--from", "60000"}, {}, 2, "beyond the end", f.dir.file("w")},
     };
     // An ffmpeg that reads nothing and fails, found first on PATH.
