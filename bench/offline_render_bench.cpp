@@ -3,11 +3,12 @@
 // run-up that --from draws before its first frame.
 //
 // Each case runs in a fresh process (this program started again with HALCYONE_OFFLINE_BENCH_JOB
-// set), since a run's set-up and its GL context exist once per process. The songs come from
+// set, running only its child case), since a run's set-up and its GL context exist once per process. The songs come from
 // HALCYONE_DATA or ./data (scripts/run generates it); without them the songs' fallback lengths
 // apply and the spectrum is silent. The part rendered is 5.0 s to 7.0 s of the time line at 60 fps
 // (120 frames, after a clipped run-up of 300).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,15 +36,21 @@ std::string dataDir() {
     return "data";
 }
 
-// In the child: "kind width height path", rendered, then "frames seconds prerollFrames
-// prerollSeconds" on stdout.
-bool runChildJob() {
+constexpr const char* kResultVariable = "HALCYONE_OFFLINE_BENCH_RESULT";
+
+// In the child: the job "kind width height path" rendered, then "frames seconds prerollFrames
+// prerollSeconds" written to the result file.
+void runChildJob(benchmark::State& state) {
+    for (auto _ : state) {
+    }
     const char* spec = std::getenv(kJobVariable);
-    if (spec == nullptr) return false;
+    const char* resultPath = std::getenv(kResultVariable);
     OfflineJob job;
     int kind = 0;
     char path[4096] = {};
-    if (std::sscanf(spec, "%d %d %d %4095s", &kind, &job.width, &job.height, path) < 3) std::_Exit(3);
+    if (spec == nullptr || resultPath == nullptr ||
+        std::sscanf(spec, "%d %d %d %4095s", &kind, &job.width, &job.height, path) < 3)
+        std::_Exit(3);
     job.output = OfflineOutputKind(kind);
     job.path = path;
     job.fps = 60;
@@ -53,13 +60,13 @@ bool runChildJob() {
     job.dataDir = dataDir();
     job.showProgress = false;
     const OfflineResult r = renderOffline(job);
-    std::printf("%lld %.6f %lld %.6f\n", (long long)r.frames, r.outputSeconds, (long long)r.prerollFrames,
-                r.prerollSeconds);
-    std::fflush(stdout);
+    std::FILE* out = std::fopen(resultPath, "w");
+    if (out == nullptr) std::_Exit(4);
+    std::fprintf(out, "%lld %.6f %lld %.6f\n", (long long)r.frames, r.outputSeconds, (long long)r.prerollFrames,
+                 r.prerollSeconds);
+    std::fclose(out);
     std::_Exit(r.status);
 }
-
-const bool childDone = runChildJob();
 
 OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::string& path, std::string* error) {
     OfflineResult result;
@@ -68,34 +75,44 @@ OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::s
         std::to_string(int(kind)) + " " + std::to_string(width) + " " + std::to_string(height) + " " + path;
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+    char resultName[] = "/tmp/halcyone-bench-XXXXXX";
+    const int resultFd = mkstemp(resultName);
+    if (resultFd < 0) {
+        *error = "cannot make a result file";
+        return result;
+    }
+    close(resultFd);
     env.push_back(std::string(kJobVariable) + "=" + spec);
+    env.push_back(std::string(kResultVariable) + "=" + resultName);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
-    char outName[] = "/tmp/halcyone-bench-XXXXXX";
-    const int outFd = mkstemp(outName);
+    // The child's own output (benchmark table, messages) is of no interest: its figures come back in
+    // the result file.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     char self[] = "/proc/self/exe";
-    char* argv[] = {self, nullptr};
+    char filter[] = "--benchmark_filter=OfflineRenderChild";
+    char* argv[] = {self, filter, nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         *error = "cannot start the render";
-        close(outFd);
-        unlink(outName);
+        unlink(resultName);
         return result;
     }
     int status = 0;
     waitpid(pid, &status, 0);
     char text[256] = {};
-    const ssize_t n = pread(outFd, text, sizeof text - 1, 0);
-    close(outFd);
-    unlink(outName);
+    std::FILE* in = std::fopen(resultName, "r");
+    const size_t n = in != nullptr ? std::fread(text, 1, sizeof text - 1, in) : 0;
+    if (in != nullptr) std::fclose(in);
+    unlink(resultName);
     long long frames = 0, preroll = 0;
-    if (n <= 0 || std::sscanf(text, "%lld %lf %lld %lf", &frames, &result.outputSeconds, &preroll,
+    if (n == 0 || std::sscanf(text, "%lld %lf %lld %lf", &frames, &result.outputSeconds, &preroll,
                               &result.prerollSeconds) != 4 ||
         !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = "the render failed";
@@ -136,17 +153,30 @@ void BM_OfflineRender(benchmark::State& state, OfflineOutputKind kind, int width
     state.SetLabel(stat(dataDir().c_str(), &st) == 0 ? "songs from " + dataDir() : "no songs: fallback lengths");
 }
 
-}  // namespace
+// The six cases in the benchmark run; only the child case in a child started by one of them.
+const bool registered = [] {
+    if (std::getenv(kJobVariable) != nullptr) {
+        benchmark::RegisterBenchmark("OfflineRenderChild", runChildJob)->Iterations(1);
+        return true;
+    }
+    const struct {
+        const char* name;
+        OfflineOutputKind kind;
+        int width, height;
+    } cases[] = {
+        {"BM_OfflineRender/none_1024x768", OfflineOutputKind::None, 1024, 768},
+        {"BM_OfflineRender/frames_1024x768", OfflineOutputKind::Frames, 1024, 768},
+        {"BM_OfflineRender/render_1024x768", OfflineOutputKind::Video, 1024, 768},
+        {"BM_OfflineRender/none_320x240", OfflineOutputKind::None, 320, 240},
+        {"BM_OfflineRender/frames_320x240", OfflineOutputKind::Frames, 320, 240},
+        {"BM_OfflineRender/render_320x240", OfflineOutputKind::Video, 320, 240},
+    };
+    for (const auto& c : cases)
+        benchmark::RegisterBenchmark(c.name, BM_OfflineRender, c.kind, c.width, c.height)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
-BENCHMARK_CAPTURE(BM_OfflineRender, none_1024x768, OfflineOutputKind::None, 1024, 768)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OfflineRender, frames_1024x768, OfflineOutputKind::Frames, 1024, 768)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OfflineRender, render_1024x768, OfflineOutputKind::Video, 1024, 768)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OfflineRender, none_320x240, OfflineOutputKind::None, 320, 240)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OfflineRender, frames_320x240, OfflineOutputKind::Frames, 320, 240)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OfflineRender, render_320x240, OfflineOutputKind::Video, 320, 240)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}  // namespace

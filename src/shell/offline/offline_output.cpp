@@ -7,13 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/offline/png_writer.h"
 
-std::string OfflineOutput::frameFileName(std::int64_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%07lld.png", (long long)index);
-    return name;
-}
+std::string OfflineOutput::frameFileName(std::int64_t index) { return PngSequence::fileName(index); }
 
 bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format,
                          std::string* error) {
@@ -35,8 +30,18 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
                          (failed ? failed.message() : std::string("it is not a folder"));
                 return false;
             }
+            // Frames of an earlier, longer render would silently extend this one's sequence.
+            const std::string first = path + "/" + frameFileName(0);
+            if (stat(first.c_str(), &st) == 0 || stat((path + "/" + kSoundFileName).c_str(), &st) == 0) {
+                *error = "cannot write frames to " + path +
+                         ": it holds an earlier render (0000000.png or sound.wav); remove it or choose another "
+                         "folder";
+                return false;
+            }
             // Opening the sound file also proves that the folder can be written.
-            return wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error);
+            if (!wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error)) return false;
+            pngs_.start(path, format.width, format.height);
+            return true;
         }
     }
     return false;
@@ -53,25 +58,27 @@ bool OfflineOutput::writeFrame(const unsigned char* rgba, std::string* error) {
     if (kind_ == OfflineOutputKind::Video)
         ok = video_.writeFrame(rgba, error);
     else if (kind_ == OfflineOutputKind::Frames)
-        ok = writePng(path_ + "/" + frameFileName(frames_), rgba, format_.width, format_.height, true, error);
+        ok = pngs_.write(rgba, error);
     if (ok) ++frames_;
     return ok;
 }
 
 bool OfflineOutput::finish(std::string* error) {
     if (kind_ == OfflineOutputKind::Video) return video_.finish(error);
-    if (kind_ == OfflineOutputKind::Frames) return wav_.close(error);
+    if (kind_ == OfflineOutputKind::Frames) return pngs_.finish(error) && wav_.close(error);
     return true;
 }
 
 bool OfflineOutput::finishInterrupted(std::string* where, std::string* error) {
     if (kind_ == OfflineOutputKind::Video) return video_.finishPartial(where, error);
     *where = path_;
-    if (kind_ == OfflineOutputKind::Frames) return wav_.close(error);
+    if (kind_ == OfflineOutputKind::Frames) return pngs_.finish(error) && wav_.close(error);
     return true;
 }
 
 void OfflineOutput::abandon() {
+    std::string ignored;
+    pngs_.finish(&ignored);
     video_.abandon();
     wav_.discard();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/offline/ffmpeg_writer.h"
+#include "shell/offline/png_sequence.h"
 #include "shell/offline/wav_writer.h"
 
 enum class OfflineOutputKind { None, Video, Frames };
@@ -36,5 +37,6 @@ private:
     VideoFormat format_;
     FfmpegWriter video_;
     WavWriter wav_;
+    PngSequence pngs_;
     std::int64_t frames_ = 0;
 };

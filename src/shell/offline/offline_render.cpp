@@ -167,6 +167,15 @@ OfflineResult renderOffline(const OfflineJob& job) {
     // The sound runs to the end of the last frame's time.
     if (ok) ok = mixUpTo(timeline.soundBefore(frame + 1));
 
+    // The real-time run's shutdown: only the audio is released.
+    if (job.music) {
+        tracks[RunPlan.currentSong].pause();
+        tracks[0].release();
+        tracks[1].release();
+        Sound::destroy();
+        soundSystem = nullptr;
+    }
+
     OfflineResult result;
     result.frames = output.framesWritten();
     result.outputSeconds = secondsSince(outputStart);

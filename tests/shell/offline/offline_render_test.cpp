@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,10 +140,24 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
         {"unwritable video", {"--render", noFolder}, {}, 1, "cannot write /nonexistent-halcyone-dir/demo.mp4", noFolder},
         {"unwritable frames", {"--frames", "/proc/halcyone-frames"}, {}, 1, "/proc/halcyone-frames", ""},
         {"no ffmpeg", {"--render", f.dir.file("x.mp4")}, {"PATH=/nonexistent-halcyone-bin"}, 1, "ffmpeg", f.dir.file("x.partial.mp4")},
+        {"ffmpeg stops at once", {"--render", f.dir.file("v.mp4")}, {"PATH=" + f.dir.file("fake-bin") + ":/usr/bin:/bin"}, 1,
+         "ffmpeg stopped early (exit status 3)", f.dir.file("v.partial.mp4")},
         {"odd size", {"--render", f.dir.file("y.mp4"), "--size", "321x240"}, {}, 2, "even width", f.dir.file("y.mp4")},
         {"from after to", {"--frames", f.dir.file("z"), "--from", "3000", "--to", "2000"}, {}, 2, "--from", f.dir.file("z")},
+        {"frames over an earlier render", {"--frames", f.dir.file("old")}, {}, 1, "holds an earlier render", ""},
         {"from after the end", {"--frames", f.dir.file("w"), "--from", "60000"}, {}, 2, "beyond the end", f.dir.file("w")},
     };
+    // An ffmpeg that reads nothing and fails, found first on PATH.
+    std::filesystem::create_directories(f.dir.file("fake-bin"));
+    {
+        std::ofstream fake(f.dir.file("fake-bin") + "/ffmpeg");
+        fake << "#!/bin/sh\necho 'fake ffmpeg: giving up' >&2\nexit 3\n";
+    }
+    std::filesystem::permissions(f.dir.file("fake-bin") + "/ffmpeg", std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(f.dir.file("old"));
+    {
+        std::ofstream earlier(f.dir.file("old") + "/0000000.png");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = {"--fps", "10", "--seed", "3", "--data", f.media};
@@ -193,4 +208,15 @@ TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     StreamInfo v = streamOfType(probeStreams(partial), "video");
     ASSERT_FALSE(v.empty()) << child.err();
     EXPECT_GT(std::stoi(v["nb_frames"]), 0);
+}
+
+TEST(OfflineRender, NoMusicGivesASilentTrackOfTheFramesLength) {
+    Fixture f;
+    const std::string frames = f.dir.file("frames");
+    const ProgramResult r = halcyone(plus(small(f, "8"), {"--no-music", "--frames", frames, "--to", "1500"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(countFrames(frames), 15);
+    const std::string sound = readWholeFile(frames + "/sound.wav");
+    ASSERT_EQ(sound.size(), 44u + 15u * 4410u * 4u);
+    EXPECT_EQ(sound.find_first_not_of('\0', 44), std::string::npos);
 }

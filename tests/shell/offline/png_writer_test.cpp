@@ -1,4 +1,5 @@
 #include "shell/offline/png_writer.h"
+#include "shell/offline/png_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,37 @@ TEST(PngWriter, UnwritablePlaceGivesAReasonAndNoFile) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     EXPECT_FALSE(fileExists(path));
+}
+
+TEST(PngSequence, FramesWrittenInTheBackgroundAreAllThereInOrder) {
+    ScratchDir dir;
+    const int w = 6, h = 4;
+    PngSequence sequence;
+    sequence.start(dir.path(), w, h);
+    std::vector<unsigned char> pixels = positionPicture(w, h);
+    std::string error;
+    for (int i = 0; i < 5; ++i) {
+        pixels[0] = (unsigned char)(i * 50);  // first pixel of the bottom row tells the frames apart
+        ASSERT_TRUE(sequence.write(pixels.data(), &error)) << error;
+    }
+    ASSERT_TRUE(sequence.finish(&error)) << error;
+    for (int i = 0; i < 5; ++i) {
+        PngPicture picture;
+        ASSERT_TRUE(readPng(dir.file(PngSequence::fileName(i)), &picture)) << i;
+        EXPECT_EQ(picture.rgba[size_t(h - 1) * w * 4], i * 50) << i;
+    }
+    EXPECT_FALSE(fileExists(dir.file(PngSequence::fileName(5))));
+}
+
+TEST(PngSequence, AFailedWriteIsReportedAndStopsTheSequence) {
+    PngSequence sequence;
+    sequence.start("/nonexistent-halcyone-dir", 4, 4);
+    const std::vector<unsigned char> pixels = positionPicture(4, 4);
+    std::string error;
+    bool refused = false;
+    for (int i = 0; i < 20 && !refused; ++i) refused = !sequence.write(pixels.data(), &error);
+    const bool finished = sequence.finish(&error);
+    EXPECT_FALSE(refused && finished);
+    EXPECT_FALSE(finished);
+    EXPECT_NE(error.find("/nonexistent-halcyone-dir/0000000.png"), std::string::npos) << error;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// Numbered PNG files written on a thread of their own: encoding a 1024x768 frame costs about as much
+// as drawing it, and the next frame can be drawn meanwhile. At most two frames wait for the writer.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PngSequence {
+public:
+    PngSequence() = default;
+    ~PngSequence();  // waits for the frames already handed over
+    PngSequence(const PngSequence&) = delete;
+    PngSequence& operator=(const PngSequence&) = delete;
+
+    // "0000000.png" for frame 0.
+    static std::string fileName(std::int64_t index);
+
+    void start(const std::string& dir, int width, int height);
+    // Copies the frame (rows bottom-up) for the writer; waits while two frames are waiting. False
+    // once a write has failed, with that failure's one-line reason.
+    bool write(const unsigned char* rgba, std::string* error);
+    // Waits until every frame handed over is written. False with the first failure's reason.
+    bool finish(std::string* error);
+
+    std::int64_t framesHandedOver() const { return next_; }
+
+private:
+    struct Job {
+        std::int64_t index = 0;
+        std::vector<unsigned char> pixels;
+    };
+    void run();
+
+    std::string dir_;
+    int width_ = 0;
+    int height_ = 0;
+    std::int64_t next_ = 0;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> queue_;
+    std::vector<std::vector<unsigned char>> spare_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::string failure_;
+};
