@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/scene_common.h"
 #include "effects/strands/strand_scene.h"
 #include "effects/strands/strands.h"
 #include "math/camera_path_set.h"
@@ -23,6 +24,7 @@
 #include "platform/headless_gl.h"
 #include "shell/demo_globals.h"
 #include "shell/run_plan.h"
+#include "support/strands_support.h"
 
 namespace {
 constexpr std::uint32_t kSeed = 4711u;
@@ -30,25 +32,7 @@ constexpr float kStructureHeight = 175.0f;
 constexpr int kShots = 3;
 constexpr int kWarmUpFrames = 5;
 
-void releaseStrands() {
-    if (strands == nullptr) return;
-    for (int i = 0; i < strandCount; ++i) {
-        for (Box* box : strands[i]->boxes) delete box;
-        delete strands[i];
-    }
-    delete[] strands;
-    strands = nullptr;
-    strandCount = 0;
-}
-
-void buildForSeed(std::uint32_t seed) {
-    releaseStrands();
-    seedRandom(seed);
-    std::srand(seed);
-    RunPlan.layoutVariant = false;
-    RunPlan.structureHeight = kStructureHeight;
-    buildStrands();
-}
+void buildForSeed(std::uint32_t seed) { buildStrandsForTest(seed, false, kStructureHeight); }
 
 int totalBoxes() {
     int n = 0;
@@ -61,6 +45,7 @@ void BM_BuildStrands(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         releaseStrands();
+        // The build itself is what is timed; seeding and the plan fields cost nothing.
         seedRandom(seed);
         std::srand(seed);
         RunPlan.layoutVariant = (seed & 1u) != 0;

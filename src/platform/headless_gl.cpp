@@ -8,6 +8,7 @@
 
 namespace {
 SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
 int openWidth = 0;
 int openHeight = 0;
 }  // namespace
@@ -15,7 +16,17 @@ int openHeight = 0;
 bool openHeadlessGL(int width, int height, std::string* error) {
     if (window != nullptr) {
         if (width == openWidth && height == openHeight) return true;
-        SDL_SetWindowSize(window, width, height);
+        // The offscreen driver never resizes a window's surface, so a new size takes a new window;
+        // the context (and every GL object in it) moves over to it.
+        SDL_Window* resized =
+            SDL_CreateWindow("Halcyone offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (resized == nullptr || SDL_GL_MakeCurrent(resized, context) != 0) {
+            *error = std::string("cannot resize the offscreen window: ") + SDL_GetError();
+            if (resized != nullptr) SDL_DestroyWindow(resized);
+            return false;
+        }
+        SDL_DestroyWindow(window);
+        window = resized;
         openWidth = width;
         openHeight = height;
         glViewport(0, 0, width, height);
@@ -36,7 +47,7 @@ bool openHeadlessGL(int width, int height, std::string* error) {
         *error = std::string("cannot create an offscreen window: ") + SDL_GetError();
         return false;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         *error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
         return false;

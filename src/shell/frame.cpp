@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "audio/sound.h"
+#include "effects/scene_common.h"
 #include "effects/dissolve/dissolve.h"
 #include "effects/strands/strand_scene.h"
 #include "math/camera_path_set.h"
@@ -33,10 +34,9 @@ void drawDebugOverlay(int t) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glColor3f(1, 0, 0);
-    float spectrum[1024] = {};
-    Sound::getSpectrum(&tracks[RunPlan.currentSong], spectrum, 1024);
-    float sum = 0.0f;
-    for (int i = 0; i < 1023; ++i) sum += spectrum[i];
+    float spectrum[kSpectrumValues];
+    readSongSpectrum(spectrum);
+    const float sum = spectrumLoudness(spectrum);
 
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);

@@ -4,13 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/demo_x.sh"
 
-make_media=$(dirname "$halcyone")/tools/make-media
-if [[ ! -x "$make_media" ]]; then
-  echo "SKIP: no tools/make-media next to the program"
-  exit 77
-fi
-"$make_media" "$work/media" --seconds 3 >/dev/null 2>"$work/make-media.err" ||
-  fail "make-media: $(cat "$work/make-media.err")"
+make_short_media 3
 
 start_demo --no-dialog --windowed --seed 11 --data "$work/media" --verbose
 dismiss_vsync_box

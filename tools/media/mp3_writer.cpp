@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -25,6 +26,10 @@ bool fail(std::string* error, const std::string& reason) {
 // rule of thumb (1.25 x samples + 7200 bytes).
 constexpr std::size_t kChunkFrames = 8192;
 
+// LAME fills process-wide tables while an encoder starts up; songs encoded on two threads must not
+// start at the same moment.
+std::mutex lameStartup;
+
 }  // namespace
 
 bool writeMp3(const std::string& path, const float* interleaved, std::size_t frames, const Mp3Options& options,
@@ -33,6 +38,7 @@ bool writeMp3(const std::string& path, const float* interleaved, std::size_t fra
         return fail(error, path + ": mp3 needs 1 or 2 channels, not " + std::to_string(options.channels));
     if (interleaved == nullptr && frames > 0) return fail(error, path + ": no samples given");
 
+    std::unique_lock<std::mutex> startup(lameStartup);
     std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
     if (!lame) return fail(error, path + ": lame_init failed");
     lame_global_flags* gf = lame.get();
@@ -53,6 +59,7 @@ bool writeMp3(const std::string& path, const float* interleaved, std::size_t fra
     if (lame_init_params(gf) < 0)
         return fail(error, path + ": LAME rejected the settings (" + std::to_string(options.sampleRate) + " Hz, " +
                                std::to_string(options.bitrateKbps) + " kbps)");
+    startup.unlock();
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return fail(error, path + ": cannot create the file");

@@ -56,14 +56,6 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
 
 namespace {
 
-// The frame's loudness, the same sum effect one and the debug overlay form: the first 1023 of the
-// 1024 values. Kept private so the two effects do not depend on each other's helpers.
-float loudnessOf(const float spectrum[kSpectrumValues]) {
-    float sum = 0.0f;
-    for (int i = 0; i < kSpectrumValues - 1; ++i) sum += spectrum[i];
-    return sum;
-}
-
 void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
                 Strand* const* strands, int strandCount) {
     const int picks = settings.spectrumGain > 0.3f ? 3 : 5;
@@ -92,8 +84,7 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
         state.shotChosen = true;
     }
     frame.envelope = sineEnvelope(progress, 0.0f, 1.0f, kEnvelopeGain);
-    frame.loudness = loudnessOf(spectrum);
-    state.shotEnergy += frame.loudness;
+    frame.loudness = spectrumLoudness(spectrum);
 
     // A seek back gives a negative step: the budget must be earned back, nothing is undone.
     const float dt = progress - state.lastProgress;
@@ -119,12 +110,10 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
         state.detachBudget -= kDetachPassCost;
     }
 
-    if (state.shotEnergy > state.shotThreshold) {
-        state.shotIndex += 1;
-        state.shotEnergy -= state.shotThreshold;
-        if (state.shotIndex >= shotsFirst + shotsCount) state.shotIndex = shotsFirst;
-        state.shotThreshold = float(100.0 + 150.0 * frand());
-    }
+    // The loudness joins the shot energy here rather than before the passes: nothing in between
+    // reads it, and the cut's frand() draw still comes after the passes' draws.
+    advanceCameraCut(state.shotEnergy, state.shotThreshold, state.shotIndex, shotsFirst, shotsCount,
+                     frame.loudness);
     return frame;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/dissolve/dissolve_settings.h"
+#include "effects/scene_common.h"
 #include "gfx/box.h"
 #include "math/vec3.h"
 
@@ -31,7 +32,6 @@ struct DissolveStateRecord {
     int traceCapacity = 0;
 };
 
-constexpr int kSpectrumValues = 1024;
 constexpr float kEnvelopeGain = 6.0f;
 constexpr float kDetachPassCost = 0.005f;
 constexpr int kMaxDetachPassesPerFrame = 3;

@@ -26,25 +26,10 @@ constexpr int kCreditCount = 5;
 // The card image for a credit index, in the fixed order logo, party, title, code, music.
 Texture* creditImage(int index);
 
-// The frame's loudness: the first 1023 of 1024 spectrum values.
-float frameSpectrumSum(const float values[1024]);
-inline float spectrumLoudness(const float values[1024]) { return frameSpectrumSum(values); }
-
-// Adds the frame's loudness and makes at most one cut when the energy passes the threshold: next
-// shot of the range (wrapping), the excess carried over, a new threshold from frand(), and the next
-// credit card picked with pickCredit() % 5 (the C library's rand in the demo). True when it cut.
+// The shared camera cut rule on effect one's shots; at a cut the next credit card is picked with
+// pickCredit() % 5 (the C library's rand in the demo). True when it cut.
 bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& shots,
                       int (*pickCredit)());
 
 // The growth phase: the structure grows from nothing to complete shotCount times over the scene.
 float strandGrowthPhase(float t, int shotCount);
-
-// Where light 1 stands at progress t (orbiting or fixed, as the run plan says).
-Vec3 strandLightPosition(float t);
-// Its ambient level: 0.2, or following the loudness when the run plan says so (may pass 1).
-float strandAmbientLevel(float loudness);
-
-// Where the scene takes its spectrum from. Null (the default) means the sound system's spectrum of
-// the current song; tests and benchmarks set a recorded loudness track here instead.
-using SpectrumSource = void (*)(float* values, int count);
-extern SpectrumSource strandSpectrumSource;

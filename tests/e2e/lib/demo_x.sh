@@ -78,3 +78,13 @@ red_pixels() {
 
 # shot WINDOW FILE
 shot() { import -window "$1" "png:$2"; }
+
+# make_short_media SECONDS: a complete data folder at $work/media with songs SECONDS long, made by
+# the real make-media that the build puts next to the program.
+make_short_media() {
+  local make_media
+  make_media=$(dirname "$halcyone")/tools/make-media
+  [[ -x "$make_media" ]] || fail "no tools/make-media next to the program"
+  "$make_media" "$work/media" --seconds "$1" >/dev/null 2>"$work/make-media.err" ||
+    fail "make-media: $(cat "$work/make-media.err")"
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/scene_common.h"
 #include "effects/strands/strand_scene.h"
 #include "effects/strands/strands.h"
 #include "gfx/texture.h"
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(writeJpeg(path, card.data(), 256, 64, 3, JpegOptions(), &error)) << error;
         ASSERT_TRUE(logoImage->load(path.c_str()));
 
-        strandSpectrumSource = recordedSpectrum;
+        spectrumSourceOverride = recordedSpectrum;
         loudnessTrack.clear();
         loudnessFrame = 0;
         buildStrandsForTest(kSeed, false, kHeightUnits);

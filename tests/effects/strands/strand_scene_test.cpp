@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/scene_common.h"
 #include "effects/strands/strand_scene.h"
 #include "math/random.h"
 #include "shell/run_plan.h"
@@ -94,13 +95,6 @@ TEST(StrandCut, CreditsRunFromTheLogoUntilAllFiveWereShown) {
     }
 }
 
-TEST(StrandCut, LoudnessSumsTheFirst1023Values) {
-    float values[1024];
-    for (int i = 0; i < 1024; ++i) values[i] = 1.0f;
-    values[1023] = 1000.0f;  // the last band never counts
-    EXPECT_EQ(frameSpectrumSum(values), 1023.0f);
-}
-
 TEST(StrandGrowth, PhaseReplaysOncePerShot) {
     for (int shots : {3, 4, 5}) {
         EXPECT_EQ(strandGrowthPhase(1.0f, shots), 0.0f);
@@ -118,30 +112,4 @@ TEST(StrandGrowth, PhaseReplaysOncePerShot) {
         EXPECT_EQ(restarts, shots);
     }
     EXPECT_NEAR(strandGrowthPhase(0.5f, 3), 0.5f, 1e-6f);
-}
-
-TEST(StrandLight, OrbitsOrStandsAndAmbientFollowsTheMusicWhenAsked) {
-    RunPlan.lightOrbits = true;
-    RunPlan.lightSpeed = 6.0f;
-    Vec3 p = strandLightPosition(0.0f);
-    EXPECT_FLOAT_EQ(p.x, 50.0f);
-    EXPECT_FLOAT_EQ(p.y, 47.0f);
-    EXPECT_FLOAT_EQ(p.z, 0.0f);
-    p = strandLightPosition(0.1f);
-    EXPECT_NEAR(p.x, 50.0 * std::cos(6.6), 1e-3);
-    EXPECT_NEAR(p.y, 47.0 * std::cos(10.8), 1e-3);
-    EXPECT_NEAR(p.z, 66.0 * std::sin(3.6), 1e-3);
-
-    RunPlan.lightOrbits = false;
-    RunPlan.fixedLightPos = Vec3(3, -4, 12);
-    p = strandLightPosition(0.7f);
-    EXPECT_EQ(p.x, 3.0f);
-    EXPECT_EQ(p.y, -4.0f);
-    EXPECT_EQ(p.z, 12.0f);
-
-    RunPlan.lightFollowsSpectrum = false;
-    EXPECT_FLOAT_EQ(strandAmbientLevel(30.0f), 0.2f);
-    RunPlan.lightFollowsSpectrum = true;
-    EXPECT_FLOAT_EQ(strandAmbientLevel(0.0f), 0.2f);
-    EXPECT_FLOAT_EQ(strandAmbientLevel(30.0f), 1.4f);  // passed on above 1 as computed
 }
