@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "shell/json_writer.h"
-#include "support/child_process.h"
+#include "support/running_program.h"
 #include "support/json_check.h"
 #include "support/scratch_dir.h"
 #include "support/song_folder.h"
 
 namespace {
-ChildResult printPlan(const std::vector<std::string>& flags) {
+ProgramResult printPlan(const std::vector<std::string>& flags) {
     std::vector<std::string> argv = {HALCYONE_BINARY, "--print-plan"};
     argv.insert(argv.end(), flags.begin(), flags.end());
     // No display and no audio device are needed: take both away.
-    return runChild(argv, 60.0, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
+    return runProgram(argv, 60000, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
 }
 }  // namespace
 
@@ -47,10 +47,9 @@ TEST(JsonWriter, NestsSeparatesAndPrintsNumbersTheSameWayEveryTime) {
 TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
     ScratchDir folder;
     ASSERT_TRUE(writeSongFolder(folder.path(), false));
-    const ChildResult first = printPlan({"--seed", "42", "--data", folder.path()});
-    ASSERT_TRUE(first.started);
+    const ProgramResult first = printPlan({"--seed", "42", "--data", folder.path()});
     ASSERT_FALSE(first.timedOut);
-    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.status, 0) << first.err;
     size_t where = 0;
     EXPECT_TRUE(isValidJson(first.out, &where)) << "at " << where << ": " << first.out.substr(where, 80);
     EXPECT_EQ(first.out.rfind("{\"seed\":42,", 0), 0u);
@@ -70,14 +69,14 @@ TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
 }
 
 TEST(PlanReport, WorksWithoutADataFolderAndWithoutASeed) {
-    const ChildResult missing = printPlan({"--seed", "7", "--data", "/nonexistent/halcyone-data"});
-    EXPECT_EQ(missing.exitCode, 0) << missing.err;
+    const ProgramResult missing = printPlan({"--seed", "7", "--data", "/nonexistent/halcyone-data"});
+    EXPECT_EQ(missing.status, 0) << missing.err;
     EXPECT_TRUE(isValidJson(missing.out));
     // Both songs take the fallback length.
     EXPECT_NE(missing.out.find("\"songLengthMs\":[60000,60000]"), std::string::npos) << missing.out.substr(0, 200);
 
-    const ChildResult unseeded = printPlan({"--data", "/nonexistent/halcyone-data"});
-    EXPECT_EQ(unseeded.exitCode, 0) << unseeded.err;
+    const ProgramResult unseeded = printPlan({"--data", "/nonexistent/halcyone-data"});
+    EXPECT_EQ(unseeded.status, 0) << unseeded.err;
     EXPECT_TRUE(isValidJson(unseeded.out));
     EXPECT_EQ(unseeded.out.rfind("{\"seed\":", 0), 0u);
 }

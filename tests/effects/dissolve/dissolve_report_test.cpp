@@ -6,7 +6,7 @@
 #include "effects/dissolve/dissolve.h"
 #include "effects/dissolve/dissolve_report.h"
 #include "shell/json_writer.h"
-#include "support/child_process.h"
+#include "support/running_program.h"
 #include "support/json_check.h"
 #include "support/scratch_dir.h"
 #include "support/song_folder.h"
@@ -40,11 +40,10 @@ TEST(DissolveReport, NamesEverySettingAndTheTraceCapacity) {
 TEST(DissolveReport, PrintPlanSizesTheTracesToTheWholeStructure) {
     ScratchDir folder;
     ASSERT_TRUE(writeSongFolder(folder.path(), false));
-    const ChildResult run = runChild({HALCYONE_BINARY, "--print-plan", "--seed", "7", "--data", folder.path()},
-                                     60.0, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
-    ASSERT_TRUE(run.started);
+    const ProgramResult run = runProgram({HALCYONE_BINARY, "--print-plan", "--seed", "7", "--data", folder.path()},
+                                       60000, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
     ASSERT_FALSE(run.timedOut);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(isValidJson(run.out));
     const std::size_t at = run.out.find("\"dissolve\":{");
     ASSERT_NE(at, std::string::npos);
