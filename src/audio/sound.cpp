@@ -9,7 +9,7 @@
 #include "audio/audio_device.h"
 #include "audio/mixer.h"
 #include "audio/mp3_stream.h"
-#include "audio/spectrum.h"
+#include "audio/fft_spectrum.h"
 #include "audio/track_stream.h"
 
 static_assert(Sound::kChannels == Mixer::kChannels, "one channel count");

@@ -8,20 +8,7 @@ Quad::Quad(Vec3* c0, Vec3* c1, Vec3* c2, Vec3* c3, Vec3 colour_)
     normal = ((*c1 - *c0).cross(*c2 - *c0)).normalize();
 }
 
-void Quad::draw(float alpha) const {
-    glColor4f(colour.x, colour.y, colour.z, alpha);
-    if (outline) {
-        glBegin(GL_LINE_LOOP);
-    } else {
-        glBegin(GL_QUADS);
-        glNormal3fv(&normal.x);
-    }
-    for (const Vec3* c : corners) glVertex3fv(&c->x);
-    glEnd();
-}
-
-void Quad::drawOffset(float alpha, const Vec3& offset) const {
-    glEnable(GL_BLEND);
+void Quad::emit(float alpha, const Vec3* offset) const {
     glColor4f(colour.x, colour.y, colour.z, alpha);
     if (outline) {
         glBegin(GL_LINE_LOOP);
@@ -30,8 +17,19 @@ void Quad::drawOffset(float alpha, const Vec3& offset) const {
         glNormal3fv(&normal.x);
     }
     for (const Vec3* c : corners) {
-        const Vec3 p = *c + offset;
-        glVertex3fv(&p.x);
+        if (offset == nullptr) {
+            glVertex3fv(&c->x);
+        } else {
+            const Vec3 p = *c + *offset;
+            glVertex3fv(&p.x);
+        }
     }
     glEnd();
+}
+
+void Quad::draw(float alpha) const { emit(alpha, nullptr); }
+
+void Quad::drawOffset(float alpha, const Vec3& offset) const {
+    glEnable(GL_BLEND);
+    emit(alpha, &offset);
 }

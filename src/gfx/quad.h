@@ -15,4 +15,7 @@ public:
     Vec3 colour;
     Vec3 normal;
     bool outline = false;
+
+private:
+    void emit(float alpha, const Vec3* offset) const;
 };

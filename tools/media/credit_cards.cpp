@@ -29,10 +29,11 @@ struct TextBox {
   long descent = 0;  // pixels below it
 };
 
-// Ink extent of a line at the face's current size, with kerning.
-TextBox measure(FT_Face face, const std::string& text) {
-  TextBox box;
-  long pen = 0;
+// Walks the glyphs of a line with kerning, loading each with loadFlags, and calls visit(slot, pen)
+// with the pen position before the glyph's advance.
+template <typename Visit>
+void forEachGlyph(FT_Face face, const std::string& text, FT_Int32 loadFlags, long startPen, Visit visit) {
+  long pen = startPen;
   FT_UInt previous = 0;
   for (unsigned char c : text) {
     FT_UInt glyph = FT_Get_Char_Index(face, c);
@@ -41,30 +42,28 @@ TextBox measure(FT_Face face, const std::string& text) {
       FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
       pen += kern.x >> 6;
     }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0) continue;
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
-    box.width = std::max(box.width, pen + ((m.horiBearingX + m.width) >> 6));
-    box.ascent = std::max(box.ascent, m.horiBearingY >> 6);
-    box.descent = std::max(box.descent, (m.height - m.horiBearingY) >> 6);
+    if (FT_Load_Glyph(face, glyph, loadFlags) != 0) continue;
+    visit(face->glyph, pen);
     pen += face->glyph->advance.x >> 6;
     previous = glyph;
   }
+}
+
+// Ink extent of a line at the face's current size, with kerning.
+TextBox measure(FT_Face face, const std::string& text) {
+  TextBox box;
+  forEachGlyph(face, text, FT_LOAD_DEFAULT, 0, [&](FT_GlyphSlot slot, long pen) {
+    const FT_Glyph_Metrics& m = slot->metrics;
+    box.width = std::max(box.width, pen + ((m.horiBearingX + m.width) >> 6));
+    box.ascent = std::max(box.ascent, m.horiBearingY >> 6);
+    box.descent = std::max(box.descent, (m.height - m.horiBearingY) >> 6);
+  });
   return box;
 }
 
 void drawLine(FT_Face face, const std::string& text, long x, long baseline, int width, int height,
               std::vector<unsigned char>& grey) {
-  long pen = x;
-  FT_UInt previous = 0;
-  for (unsigned char c : text) {
-    FT_UInt glyph = FT_Get_Char_Index(face, c);
-    if (previous && glyph && FT_HAS_KERNING(face)) {
-      FT_Vector kern;
-      FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-      pen += kern.x >> 6;
-    }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) continue;
-    const FT_GlyphSlot slot = face->glyph;
+  forEachGlyph(face, text, FT_LOAD_RENDER, x, [&](FT_GlyphSlot slot, long pen) {
     const FT_Bitmap& bitmap = slot->bitmap;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       long y = baseline - slot->bitmap_top + static_cast<long>(row);
@@ -77,9 +76,7 @@ void drawLine(FT_Face face, const std::string& text, long x, long baseline, int 
         target = std::max(target, value);
       }
     }
-    pen += slot->advance.x >> 6;
-    previous = glyph;
-  }
+  });
 }
 
 }  // namespace

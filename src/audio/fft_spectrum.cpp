@@ -1,4 +1,4 @@
-#include "audio/spectrum.h"
+#include "audio/fft_spectrum.h"
 
 #include <kiss_fftr.h>
 
