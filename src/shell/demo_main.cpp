@@ -34,8 +34,6 @@ void loadingProgress(float value, void*) {
     if (value > 0.0f) drawLoadingScreen(value);
 }
 
-// A full-screen mode change belongs to this process: give the desktop its mode back however the
-// run ends.
 const std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 
 void reportFirstFrame() {
@@ -43,6 +41,8 @@ void reportFirstFrame() {
     std::fprintf(stderr, "halcyone: first frame %lld ms after start\n", static_cast<long long>(ms.count()));
 }
 
+// A full-screen mode change belongs to this process: give the desktop its mode back however the
+// run ends.
 struct FullscreenGuard {
     ~FullscreenGuard() { glWindow.leaveFullscreen(); }
 };
