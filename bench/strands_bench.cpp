@@ -5,7 +5,6 @@
 // The headless surface keeps the size it was created with, so the context is opened once at the
 // larger size and the smaller frame is drawn into a viewport (and scissored clear) of that size.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "math/timing.h"
 #include "platform/headless_gl.h"
 #include "shell/demo_globals.h"
+#include "shell/frame.h"
 #include "shell/run_plan.h"
 #include "support/strands_support.h"
 
@@ -103,11 +103,7 @@ bool setUpScene(int width, int height, std::string* error) {
 
 void beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, 1.3333333333333333, 0.01, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadSceneProjection();
 }
 
 // The same faces the scene would send at growth phase g, as plain coloured quads.

@@ -53,6 +53,14 @@ void drawDebugOverlay(int t) {
 
 }  // namespace
 
+void loadSceneProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 1.3333333333333333, 0.01, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void runScene(SceneRender render, int timeMs, const TimeWindow& window) {
     if (inWindow(timeMs, window)) render(windowProgress(timeMs, window));
 }
@@ -64,12 +72,7 @@ int drawDemoFrame(const SeekKeys& keys) {
     if (keys.right) demoClock.seek(step * 0.05f);
     if (keys.left) demoClock.seek(step * -0.05f);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // 4:3 whatever the window's shape.
-    gluPerspective(45.0, 1.3333333333333333, 0.01, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadSceneProjection();
 
     demoClock.update();
     cameraRig->captureTime();

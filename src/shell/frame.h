@@ -15,6 +15,10 @@ using SceneRender = void (*)(float progress);
 struct TimeWindow;
 void runScene(SceneRender render, int timeMs, const TimeWindow& window);
 
+// The demo's 45-degree, 4:3 perspective (whatever the window's shape), with an identity modelview
+// selected: what every scene frame is drawn in.
+void loadSceneProjection();
+
 // Clear, seek, projection, clock update and camera time capture, both effects, the end fade, the
 // song switch and the debug overlay. Returns the frame time t in milliseconds.
 int drawDemoFrame(const SeekKeys& keys);

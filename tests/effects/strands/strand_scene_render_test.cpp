@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "media/jpeg_writer.h"
 #include "platform/headless_gl.h"
 #include "shell/demo_globals.h"
+#include "shell/frame.h"
 #include "shell/run_plan.h"
 #include "support/scratch_dir.h"
 #include "support/strands_support.h"
@@ -89,11 +89,7 @@ protected:
     // One frame as the frame loop sets it up: cleared to white, 45-degree projection, modelview.
     Pixels render(float t) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, 1.3333333333333333, 0.01, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        loadSceneProjection();
         drawStrandScene(t);
         glFinish();
         return readFramebufferTopDown(kWidth, kHeight);
