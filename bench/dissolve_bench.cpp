@@ -13,8 +13,8 @@
 #include "math/camera_path_set.h"
 #include "math/random.h"
 #include "platform/headless_gl.h"
-#include "shell/demo_globals.h"
-#include "shell/run_plan.h"
+#include "run/demo_globals.h"
+#include "run/run_plan.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "shell/offline/offline_render.h"
+#include "offline/offline_render.h"
 
 extern char** environ;
 

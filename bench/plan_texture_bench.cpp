@@ -12,7 +12,7 @@
 #include "math/camera_path_set.h"
 #include "math/random.h"
 #include "media/jpeg_writer.h"
-#include "shell/run_plan.h"
+#include "shell/run_plan_draws.h"
 
 namespace {
 void BM_DrawPlanAndShots(benchmark::State& state) {

@@ -21,9 +21,9 @@
 #include "math/random.h"
 #include "math/timing.h"
 #include "platform/headless_gl.h"
-#include "shell/demo_globals.h"
+#include "run/demo_globals.h"
 #include "shell/frame.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 #include "support/strands_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "shell/command_line.h"
 #include "shell/demo_main.h"
-#include "shell/offline/offline_render.h"
+#include "offline/offline_render.h"
 #include "shell/plan_report.h"
 
 int main(int argc, char** argv) {

@@ -7,8 +7,8 @@
 
 #include "audio/sound.h"
 #include "math/random.h"
-#include "shell/demo_globals.h"
-#include "shell/run_plan.h"
+#include "run/demo_globals.h"
+#include "run/run_plan.h"
 
 SpectrumSource spectrumSourceOverride = nullptr;
 

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "platform/demo_clock.h"
-
 CameraPathSet::CameraPathSet(int shotCount) {
     shotCount_ = shotCount > 0 ? shotCount : 0;
     shots_.reset(new CameraShot[shotCount_]);
@@ -31,10 +29,10 @@ void CameraPathSet::addTargetPoint(int index, const Vec3& p) {
     shots_[index].targetPath->addPoint(p);
 }
 
-void CameraPathSet::captureTime() {
+void CameraPathSet::captureTime(float clockMs) {
     // Truncated toward zero, so -0.5 ms reads as 0. Clamped first: a float outside the int range
     // (a clock seeked absurdly far) must not turn into undefined behaviour.
-    const double ms = double(demoClock.timeMs());
+    const double ms = double(clockMs);
     if (std::isnan(ms)) {
         nowMs_ = 0;
     } else if (ms >= 2147483647.0) {

@@ -21,8 +21,8 @@ public:
     void addEyePoint(int index, const Vec3& p);
     void addTargetPoint(int index, const Vec3& p);
 
-    // nowMs = demoClock.timeMs() truncated toward zero.
-    void captureTime();
+    // nowMs = the demo clock's time in milliseconds (handed down by the frame), truncated toward zero.
+    void captureTime(float clockMs);
     // Loads the current matrix with the view of shot index at nowMs (gluLookAt, up +y).
     void apply(int index) const;
 

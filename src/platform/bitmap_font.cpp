@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/demo_settings.h"
 
 unsigned bitmapFontBase = 0;
 
@@ -97,8 +96,6 @@ std::string findFontFile() {
     if (!readable(file)) file = kPackagedFont;
     return readable(file) ? file : std::string();
 }
-
-void buildFonts() { buildFontsForWidth(DemoSettings.width); }
 
 void buildFontsForWidth(int screenWidth) {
     bitmapFontBase = glGenLists(kCharCount);

@@ -11,9 +11,8 @@ int fontPixelHeight(int screenWidth);
 // Empty when no font can be found at all.
 std::string findFontFile();
 
-// Builds the glyph lists at the height for DemoSettings.width. Needs a current GL context. A missing
+// Builds the glyph lists at the height for a screen width. Needs a current GL context. A missing
 // font is not fatal: the lists stay empty (the text draws nothing) and a warning goes to stderr.
-void buildFonts();
 void buildFontsForWidth(int screenWidth);
 
 // Draws text from the raster position (x, y) in the current matrices and colour.

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include "shell/demo_settings.h"
-
 struct GLWindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -90,34 +88,32 @@ bool fullscreenMode(int width, int height, SDL_DisplayMode* mode, std::string* e
 GLWindow::GLWindow() : state_(new GLWindowState) {}
 GLWindow::~GLWindow() = default;
 
-bool GLWindow::isOpen() const { return state_->window != nullptr; }
-
-bool GLWindow::create(int fsaaSamples) {
+bool GLWindow::create(const WindowRequest& request) {
     error_.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
-    const int width = DemoSettings.width;
-    const int height = DemoSettings.height;
+    const int width = request.width;
+    const int height = request.height;
     // Created hidden: the VSYNC warning, when there is one, comes before the window shows.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     SDL_DisplayMode mode{};
-    if (DemoSettings.fullscreen) {
+    if (request.fullscreen) {
         if (!fullscreenMode(width, height, &mode, &error_)) return false;
         flags |= SDL_WINDOW_FULLSCREEN;
     }
 
     std::string lastError;
     Attempt attempt{state_.get(), width, height, flags, &lastError};
-    samples_ = chooseMultisampleFormat(fsaaSamples, tryWindow, &attempt);
+    samples_ = chooseMultisampleFormat(request.samples, tryWindow, &attempt);
     if (samples_ < 0) {
         samples_ = 0;
         error_ = "cannot create an OpenGL window: " + lastError;
         return false;
     }
     SDL_Window* window = state_->window;
-    if (DemoSettings.fullscreen) {
+    if (request.fullscreen) {
         if (SDL_SetWindowDisplayMode(window, &mode) != 0) {
             error_ = std::string("cannot change the display mode: ") + SDL_GetError();
             return false;
@@ -132,7 +128,7 @@ bool GLWindow::create(int fsaaSamples) {
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     int refresh = mode.refresh_rate;
     SDL_DisplayMode current{};
-    if (!DemoSettings.fullscreen && SDL_GetCurrentDisplayMode(0, &current) == 0) refresh = current.refresh_rate;
+    if (!request.fullscreen && SDL_GetCurrentDisplayMode(0, &current) == 0) refresh = current.refresh_rate;
     pacer_ = FramePacer(refresh);
     if (!vsync_) showVsyncWarning();
 

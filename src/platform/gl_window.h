@@ -17,6 +17,15 @@ int chooseMultisampleFormat(int samples, bool (*tryCreate)(int samples, void* co
 
 struct GLWindowState;  // SDL window and context, private to the platform layer
 
+// What the demo asks of its window: the client size, full screen (a display mode change to exactly
+// that size) or a window, and the multisample count (0, 2 or 4).
+struct WindowRequest {
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+    int samples = 0;
+};
+
 class GLWindow {
 public:
     GLWindow();
@@ -24,9 +33,9 @@ public:
     GLWindow(const GLWindow&) = delete;
     GLWindow& operator=(const GLWindow&) = delete;
 
-    // Opens the window from DemoSettings (size, full screen) with the given multisample count
-    // (0, 2 or 4) and makes its context current. On false, error() says what failed.
-    bool create(int fsaaSamples);
+    // Opens the window as requested and makes its context current. On false, error() says what
+    // failed.
+    bool create(const WindowRequest& request);
 
     // Shows the finished frame. Without vertical sync, waits for the next display refresh by timer.
     void present();
@@ -34,7 +43,6 @@ public:
     // Gives the display its desktop mode back (full screen only); the window and context stay.
     void leaveFullscreen();
 
-    bool isOpen() const;
     bool vsyncEnabled() const { return vsync_; }
     int samples() const { return samples_; }
     double refreshHz() const { return pacer_.periodSeconds() > 0 ? 1.0 / pacer_.periodSeconds() : 0; }

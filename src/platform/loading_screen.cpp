@@ -2,11 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "platform/gl_window.h"
-#include "platform/input.h"
-#include "shell/demo_globals.h"
 
-void renderLoadingFrame(float progress) {
+void renderLoadingFrame(float progress, const float clearColour[4]) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -51,11 +48,4 @@ void renderLoadingFrame(float progress) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-}
-
-void drawLoadingScreen(float progress) {
-    // Keeps the window responsive between loading steps; whatever the event was, loading goes on.
-    pollInputEvent();
-    renderLoadingFrame(progress);
-    glWindow.present();
 }

@@ -5,7 +5,7 @@
 
 #include "math/camera_path_set.h"
 #include "math/random.h"
-#include "shell/run_plan.h"
+#include "shell/run_plan_draws.h"
 
 namespace {
 // Just below 2π and π, as the choreography was tuned with them.

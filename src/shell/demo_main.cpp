@@ -8,25 +8,20 @@
 #include <string>
 
 #include "audio/sound.h"
-#include "platform/bitmap_font.h"
 #include "platform/demo_clock.h"
 #include "platform/gl_window.h"
-#include "platform/loading_screen.h"
+#include "platform/system_services.h"
 #include "shell/command_line.h"
-#include "shell/demo_globals.h"
-#include "shell/demo_settings.h"
+#include "run/demo_globals.h"
+#include "run/demo_settings.h"
 #include "shell/frame_loop.h"
 #include "shell/media_paths.h"
-#include "shell/run_plan.h"
+#include "shell/platform_glue.h"
+#include "run/run_plan.h"
 #include "shell/run_setup.h"
 #include "shell/setup_dialog.h"
 
 namespace {
-
-bool hasEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
 
 // The loading bar's first frame is drawn before the run is set up (on the black of the fresh
 // context); the set-up's own report of 0 must not draw it a second time, on white.
@@ -85,18 +80,6 @@ DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
     return s;
 }
 
-std::uint32_t bootTickCount() {
-    timespec now{};
-    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint32_t(std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u);
-}
-
-const char* missingDisplayReason() {
-    if (hasEnv("SDL_VIDEODRIVER") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY")) return "";
-    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (use --render FILE.mp4 to render "
-           "the demo to a video instead)";
-}
-
 int runDemo(const CommandLine& commandLine) {
     setDataDir(commandLine.dataDir);
     const char* noDisplay = missingDisplayReason();
@@ -106,11 +89,12 @@ int runDemo(const CommandLine& commandLine) {
     }
 
     if (commandLine.showDialog) {
-        std::string error;
-        if (!runSetupDialog(&error)) {
-            std::fprintf(stderr, "halcyone: cannot show the setup dialog: %s\n", error.c_str());
+        const SetupDialogResult dialog = runSetupDialog();
+        if (!dialog.shown) {
+            std::fprintf(stderr, "halcyone: cannot show the setup dialog: %s\n", dialog.error.c_str());
             return 1;
         }
+        DemoSettings = dialog.settings;
         if (!DemoSettings.runConfirmed) return 0;
     } else {
         DemoSettings = settingsFromFlags(commandLine);
@@ -122,7 +106,12 @@ int runDemo(const CommandLine& commandLine) {
         std::fflush(stdout);
     }
 
-    if (!glWindow.create(DemoSettings.fsaaSamples)) {
+    WindowRequest window;
+    window.width = DemoSettings.width;
+    window.height = DemoSettings.height;
+    window.fullscreen = DemoSettings.fullscreen;
+    window.samples = DemoSettings.fsaaSamples;
+    if (!glWindow.create(window)) {
         std::fprintf(stderr, "halcyone: cannot open the demo window: %s\n", glWindow.error().c_str());
         return 1;
     }

@@ -11,9 +11,3 @@ int runDemo(const CommandLine& commandLine);
 
 // The dialog's defaults (1024x768, 4 samples, full screen, music on) changed by the flags.
 DemoSettingsRecord settingsFromFlags(const CommandLine& commandLine);
-
-// Milliseconds since the machine booted, as a 32-bit count (wraps like a tick counter).
-std::uint32_t bootTickCount();
-
-// Why no window can be opened here (no display and no video driver chosen), or empty.
-const char* missingDisplayReason();

@@ -14,8 +14,8 @@
 #include "platform/bitmap_font.h"
 #include "platform/demo_clock.h"
 #include "platform/overlay.h"
-#include "shell/demo_globals.h"
-#include "shell/run_plan.h"
+#include "run/demo_globals.h"
+#include "run/run_plan.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ int drawDemoFrame(const SeekKeys& keys) {
     loadSceneProjection();
 
     demoClock.update();
-    cameraRig->captureTime();
+    cameraRig->captureTime(demoClock.timeMs());
     const int t = int(demoClock.timeMs());
 
     runScene(drawStrandScene, t, RunPlan.effectWindow[0]);

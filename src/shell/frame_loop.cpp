@@ -2,7 +2,7 @@
 
 #include "platform/gl_window.h"
 #include "platform/input.h"
-#include "shell/demo_globals.h"
+#include "run/demo_globals.h"
 #include "shell/frame.h"
 
 void runFrameLoop(void (*afterFirstFrame)()) {

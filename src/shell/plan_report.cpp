@@ -2,16 +2,17 @@
 
 #include <cstdio>
 
-#include "effects/dissolve/dissolve_report.h"
-#include "effects/strands/strands_report.h"
+#include "shell/dissolve_report.h"
+#include "shell/strands_report.h"
 #include "math/camera_path_set.h"
+#include "platform/system_services.h"
 #include "shell/demo_main.h"
 #include "shell/command_line.h"
-#include "shell/demo_globals.h"
-#include "shell/demo_settings.h"
+#include "run/demo_globals.h"
+#include "run/demo_settings.h"
 #include "shell/json_writer.h"
 #include "shell/media_paths.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 #include "shell/run_setup.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "gfx/texture.h"
 #include "math/camera_path_set.h"
 #include "math/random.h"
-#include "shell/demo_globals.h"
-#include "shell/demo_settings.h"
+#include "run/demo_globals.h"
+#include "run/demo_settings.h"
 #include "shell/media_paths.h"
-#include "shell/run_plan.h"
+#include "shell/run_plan_draws.h"
 
 namespace {
 void report(const RunSetupHooks& hooks, float value) {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "shell/demo_settings.h"
-#include "shell/dialog_widgets.h"
-#include "shell/dialog_window.h"
+#include "run/demo_settings.h"
+#include "platform/dialog_widgets.h"
+#include "platform/dialog_window.h"
 #include "shell/setup_dialog_template.h"
 
 namespace {
@@ -26,6 +26,9 @@ public:
 
     // Shows the dialog and returns when Run, Quit, the close box or Alt+F4 has ended it.
     void run();
+
+    // What the viewer chose; runConfirmed only when Run ended the dialog.
+    const DemoSettingsRecord& chosen() const { return chosen_; }
 
 private:
     Fl_Widget* makeControl(const DialogControl& control) const;
@@ -45,6 +48,7 @@ private:
     const DialogTemplate& dialog_;
     std::unique_ptr<DialogWindow> window_;
     std::vector<Fl_Widget*> controls_;  // one per template control, in template order
+    DemoSettingsRecord chosen_;
 };
 
 SetupDialog::SetupDialog(const DialogTemplate& dialog)
@@ -173,13 +177,13 @@ void SetupDialog::run() {
 }
 
 void SetupDialog::runPressed() {
-    readRunChoices([this](int id) { return selected(id); }, &DemoSettings);
-    DemoSettings.runConfirmed = true;
+    readRunChoices([this](int id) { return selected(id); }, &chosen_);
+    chosen_.runConfirmed = true;
     window_->hide();
 }
 
 void SetupDialog::quitPressed() {
-    DemoSettings.runConfirmed = false;
+    chosen_.runConfirmed = false;
     closeRequested();
 }
 
@@ -193,25 +197,27 @@ void SetupDialog::onClose(Fl_Widget*, void* self) {
 
 }  // namespace
 
-bool runSetupDialog(std::string* error) {
+SetupDialogResult runSetupDialog() {
+    SetupDialogResult result;
     // FLTK exits the process when it cannot open the display itself, so open it here first.
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
-        if (error != nullptr)
-            *error = (name != nullptr && *name != '\0')
-                         ? "cannot open display \"" + std::string(name) + "\""
-                         : std::string("DISPLAY is not set (the dialog needs an X server)");
-        return false;
+        result.error = (name != nullptr && *name != '\0')
+                           ? "cannot open display \"" + std::string(name) + "\""
+                           : std::string("DISPLAY is not set (the dialog needs an X server)");
+        return result;
     }
     fl_open_display(display);
     Fl::scheme("none");
     {
         SetupDialog dialog(setupDialogTemplate());
         dialog.run();
+        result.settings = dialog.chosen();
     }
     // Gone from the screen and disconnected before the demo opens its own window.
     Fl::flush();
     fl_close_display();
-    return true;
+    result.shown = true;
+    return result;
 }

@@ -36,11 +36,6 @@ const DialogTemplate& setupDialogTemplate() { return setupTemplate; }
 int dialogUnitsToPixelsX(int units) { return scaleRounded(units, 6, 4); }
 int dialogUnitsToPixelsY(int units) { return scaleRounded(units, 13, 8); }
 
-void centredPosition(int desktopRight, int desktopBottom, int outerWidth, int outerHeight, int* x, int* y) {
-    *x = desktopRight / 2 - outerWidth / 2;
-    *y = desktopBottom / 2 - outerHeight / 2;
-}
-
 int nextTabStop(const DialogTemplate& dialog, int from, bool forward) {
     const int n = dialog.controlCount;
     for (int step = 1; step <= n; ++step) {

@@ -5,7 +5,7 @@
 // without a display.
 #include <functional>
 
-#include "shell/demo_settings.h"
+#include "run/demo_settings.h"
 
 enum class DialogControlKind { PushButton, CheckBox, RadioButton, GroupBox };
 
@@ -48,10 +48,6 @@ constexpr int setupDialogDefaultChecks[] = {setup_dialog_ids::resolution1024, se
 // from zero as the Windows dialog manager does: 80 x 193 units -> 120 x 314 px.
 int dialogUnitsToPixelsX(int units);
 int dialogUnitsToPixelsY(int units);
-
-// Top-left corner that centres an outer window of the given size on a desktop whose right and
-// bottom edges are given (each half truncated, as integer division does).
-void centredPosition(int desktopRight, int desktopBottom, int outerWidth, int outerHeight, int* x, int* y);
 
 // Index of the control that Tab (forward) or Shift+Tab (back) moves to from control `from`;
 // `from` itself when no control takes tab stops.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effects/scene_common.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 
 TEST(SceneCommon, LoudnessSumsTheFirst1023Values) {
     float values[1024];

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "math/camera_path_set.h"
-#include "platform/demo_clock.h"
 #include "support/gl_feedback.h"
 
 namespace {
@@ -101,19 +100,17 @@ TEST(CameraPathSet, ShotsThatDoNotExistTouchNothingOutsideTheSet) {
     expectNear(after, before, 0.0f, "eye after an extra point");
 }
 
-TEST(CameraPathSet, CaptureTimeTruncatesTheDemoClockTowardZero) {
-    ManualClockSource manual;
-    demoClock.setSource(manual.source());
-    demoClock.start();
+TEST(CameraPathSet, CaptureTimeTruncatesTheClockTimeTowardZero) {
     CameraPathSet set(1);
     const struct {
-        float seekSeconds;
+        float clockMs;
         int nowMs;
-    } cases[] = {{1.2349f, 1234}, {-0.0005f, 0}, {-1.2349f, -1234}, {0.0f, 0}, {1e9f, 2147483647}};
+    } cases[] = {{1234.9f, 1234},       {-0.5f, 0},
+                 {-1234.9f, -1234},     {0.0f, 0},
+                 {1e12f, 2147483647},   {-1e12f, -2147483647 - 1},
+                 {std::nanf(""), 0}};
     for (const auto& c : cases) {
-        demoClock.seek(c.seekSeconds - demoClock.seekOffset());
-        demoClock.update();
-        set.captureTime();
-        EXPECT_EQ(set.nowMs(), c.nowMs) << c.seekSeconds;
+        set.captureTime(c.clockMs);
+        EXPECT_EQ(set.nowMs(), c.nowMs) << c.clockMs;
     }
 }

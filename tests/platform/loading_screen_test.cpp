@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/loading_screen.h"
-#include "shell/demo_globals.h"
 #include "support/gl_frame.h"
 
 namespace {
@@ -28,6 +27,8 @@ bool columnHas(const GlFrame& f, int x, int fromRow, int toRow, int grey) {
     return false;
 }
 
+float clearColour[4] = {0, 0, 0, 0};
+
 void setClearColour(float r, float g, float b) {
     clearColour[0] = r;
     clearColour[1] = g;
@@ -40,7 +41,7 @@ void setClearColour(float r, float g, float b) {
 TEST(LoadingScreen, FirstFrameIsBlackWithOnlyTheGreyOutline) {
     ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
     setClearColour(0, 0, 0);  // as at start-up, before the run set-up makes it white
-    renderLoadingFrame(0.0f);
+    renderLoadingFrame(0.0f, clearColour);
     const GlFrame f = GlFrame::grab(kW, kH);
     EXPECT_TRUE(near(f.at(2, 2), 0, 0, 0));
     EXPECT_TRUE(near(f.at(160, 200), 0, 0, 0));
@@ -57,7 +58,7 @@ TEST(LoadingScreen, LaterFramesAreWhiteAndTheFillGrowsWithProgress) {
     const float progress[] = {0.05f, 0.2f, 0.5f};
     int previous = 0;
     for (float p : progress) {
-        renderLoadingFrame(p);
+        renderLoadingFrame(p, clearColour);
         const GlFrame f = GlFrame::grab(kW, kH);
         EXPECT_TRUE(near(f.at(2, 2), 255, 255, 255)) << p;
         EXPECT_TRUE(columnHas(f, 200, 114, 119, 153)) << p;
@@ -72,12 +73,12 @@ TEST(LoadingScreen, LaterFramesAreWhiteAndTheFillGrowsWithProgress) {
 TEST(LoadingScreen, BarFadesToBlackOverTheLastTenth) {
     ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
     setClearColour(1, 1, 1);
-    renderLoadingFrame(0.95f);  // fade 0.5: outline 0.3, fill 0.15
+    renderLoadingFrame(0.95f, clearColour);  // fade 0.5: outline 0.3, fill 0.15
     GlFrame f = GlFrame::grab(kW, kH);
     EXPECT_NEAR(fillPixels(f, 38), 76, 1.5);
     EXPECT_TRUE(columnHas(f, 160, 114, 119, 77));
 
-    renderLoadingFrame(1.0f);
+    renderLoadingFrame(1.0f, clearColour);
     f = GlFrame::grab(kW, kH);
     EXPECT_NEAR(fillPixels(f, 0), 82, 1.5) << "full-length fill and the outline's ends, practically black";
     EXPECT_TRUE(near(f.at(2, 2), 255, 255, 255));
@@ -97,7 +98,7 @@ TEST(LoadingScreen, LeavesMatricesColourAndTexturingAsPromised) {
     glDisable(GL_TEXTURE_2D);
     glColor3f(0.2f, 0.4f, 0.6f);
 
-    renderLoadingFrame(0.5f);
+    renderLoadingFrame(0.5f, clearColour);
 
     GLfloat projectionAfter[16], modelviewAfter[16], colour[4];
     glGetFloatv(GL_PROJECTION_MATRIX, projectionAfter);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "platform/system_services.h"
 #include "shell/demo_main.h"
-#include "shell/demo_settings.h"
+#include "run/demo_settings.h"
 
 namespace {
 CommandLine parse(std::vector<const char*> args) {

@@ -8,9 +8,9 @@
 #include "math/timing.h"
 #include "platform/bitmap_font.h"
 #include "platform/demo_clock.h"
-#include "shell/demo_globals.h"
+#include "run/demo_globals.h"
 #include "shell/frame.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 #include "support/gl_frame.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "effects/strands/strands.h"
 #include "math/random.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 
 void buildStrandsForTest(std::uint32_t seed, bool radialLayout, float structureHeight) {
     releaseStrands();

@@ -8,8 +8,8 @@
 #include "effects/dissolve/dissolve.h"
 #include "effects/strands/strands.h"
 #include "math/camera_path_set.h"
-#include "shell/demo_globals.h"
-#include "shell/run_plan.h"
+#include "run/demo_globals.h"
+#include "run/run_plan.h"
 
 namespace {
 

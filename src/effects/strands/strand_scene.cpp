@@ -11,8 +11,8 @@
 #include "gfx/texture.h"
 #include "math/camera_path_set.h"
 #include "math/random.h"
-#include "shell/demo_globals.h"
-#include "shell/run_plan.h"
+#include "run/demo_globals.h"
+#include "run/run_plan.h"
 
 StrandSceneState strandScene;
 

@@ -6,7 +6,7 @@
 #include "math/mat3.h"
 #include "math/random.h"
 #include "math/vec3.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 
 Strand** strands = nullptr;
 int strandCount = 0;

@@ -10,8 +10,8 @@
 #include "math/random.h"
 #include "math/timing.h"
 #include "platform/headless_gl.h"
-#include "shell/demo_globals.h"
-#include "shell/run_plan.h"
+#include "run/demo_globals.h"
+#include "run/run_plan.h"
 #include "support/gl_feedback.h"
 #include "support/hand_built_strands.h"
 

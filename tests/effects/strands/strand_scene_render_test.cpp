@@ -11,9 +11,9 @@
 #include "math/camera_path_set.h"
 #include "media/jpeg_writer.h"
 #include "platform/headless_gl.h"
-#include "shell/demo_globals.h"
+#include "run/demo_globals.h"
 #include "shell/frame.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 #include "support/scratch_dir.h"
 #include "support/strands_support.h"
 

@@ -6,7 +6,7 @@
 #include "effects/scene_common.h"
 #include "effects/strands/strand_scene.h"
 #include "math/random.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 
 namespace {
 // A forced sequence for the credit pick, standing in for rand().

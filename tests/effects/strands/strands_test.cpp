@@ -6,7 +6,7 @@
 
 #include "effects/strands/strands.h"
 #include "math/random.h"
-#include "shell/run_plan.h"
+#include "run/run_plan.h"
 #include "support/strands_support.h"
 
 namespace {

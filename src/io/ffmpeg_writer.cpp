@@ -1,0 +1,416 @@
+#include "io/ffmpeg_writer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
+#endif
+
+namespace {
+
+// ffmpeg reads a whole frame in far less; a pipe that takes nothing for this long belongs to an
+// ffmpeg that is stuck, and a render must never hang on it.
+constexpr int kStallMs = 60000;
+// After the input has ended, ffmpeg flushes its encoders and closes the file.
+constexpr int kFinishMs = 120000;
+
+// Descriptors above the three standard ones and above 3 (ffmpeg's sound input), so that the child's
+// dup2 onto 0 and 3 can never clobber a descriptor it still has to duplicate.
+int moveHigh(int fd) {
+    if (fd < 0) return fd;
+    const int high = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    close(fd);
+    return high;
+}
+
+bool makePipe(int* readEnd, int* writeEnd) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    *readEnd = moveHigh(fds[0]);
+    *writeEnd = moveHigh(fds[1]);
+    return *readEnd >= 0 && *writeEnd >= 0;
+}
+
+void closeFd(int* fd) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+}
+
+std::string extensionOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        return "";
+    return path.substr(dot);
+}
+
+// Waits up to timeoutMs for the child; false if it is still running.
+bool waitChild(pid_t pid, int timeoutMs, int* status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const pid_t r = waitpid(pid, status, WNOHANG);
+        if (r == pid) return true;
+        if (r < 0 && errno != EINTR) {
+            *status = 0;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
+FfmpegWriter::~FfmpegWriter() { abandon(); }
+
+std::string FfmpegWriter::partialName(const std::string& path) {
+    const std::string extension = extensionOf(path);
+    return path.substr(0, path.size() - extension.size()) + ".partial" + extension;
+}
+
+std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
+    std::vector<std::string> a = {
+        program_, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
+        // picture: raw RGBA, bottom row first, from standard input
+        "-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(f.width) + "x" + std::to_string(f.height),
+        "-r", std::to_string(f.fps), "-i", "pipe:0",
+        // sound: the mixer's floats from descriptor 3. No probing: ffmpeg opens its inputs one after
+        // the other, and probing this one would wait for seconds of sound that only come with later
+        // frames.
+        "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar", std::to_string(f.sampleRate),
+        "-ac", std::to_string(f.channels), "-i", "pipe:3",
+        // H.264 that every player takes. The encoder shares the machine with the renderer: veryfast
+        // costs half of what fast does per frame, at the same quality setting.
+        "-map", "0:v", "-map", "1:a", "-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+        "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"};
+    if (!outputFormat_.empty()) {
+        a.push_back("-f");
+        a.push_back(outputFormat_);
+    }
+    a.push_back(partial_);
+    return a;
+}
+
+// ffmpeg closed its input: collect it and say how it ended, with its own last word.
+std::string FfmpegWriter::stoppedEarly() {
+    closeFd(&videoFd_);
+    closeFd(&soundFd_);
+    int status = 0;
+    std::string how = "ffmpeg stopped early";
+    if (pid_ > 0 && waitChild(pid_, 5000, &status)) {
+        pid_ = -1;
+        if (WIFEXITED(status))
+            how += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+        else if (WIFSIGNALED(status))
+            how += std::string(" (") + strsignal(WTERMSIG(status)) + ")";
+    }
+    return failure(how);
+}
+
+std::string FfmpegWriter::failure(const std::string& what) const {
+    const std::string detail = ffmpegMessage();
+    return detail.empty() ? what : what + ": " + detail;
+}
+
+std::string FfmpegWriter::ffmpegMessage() const {
+    if (logFd_ < 0) return "";
+    const off_t size = lseek(logFd_, 0, SEEK_END);
+    if (size <= 0) return "";
+    const off_t from = size > 4096 ? size - 4096 : 0;
+    std::string text(size_t(size - from), '\0');
+    if (pread(logFd_, &text[0], text.size(), from) != ssize_t(text.size())) return "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    const size_t newline = text.find_last_of('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
+bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std::string* error) {
+    abandon();
+    // A write to an ffmpeg that has gone must come back as EPIPE, not end this process.
+    signal(SIGPIPE, SIG_IGN);
+    path_ = path;
+    partial_ = partialName(path);
+    outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
+    frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
+    channels_ = format.channels;
+    // ffmpeg opens the picture input, then reads a whole packet of 1024 sound frames while opening
+    // the sound input, before it takes a second frame: enough frames must fit in the queue for that
+    // sound to be mixed, at any frame rate.
+    const int soundPerFrame = std::max(1, format.sampleRate / std::max(1, format.fps));
+    queueFrames_ = size_t(std::max(2, 2048 / soundPerFrame + 2));
+    frames_.clear();
+    frameOffset_ = 0;
+    sound_.clear();
+    soundOffset_ = 0;
+
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        *error = "cannot write " + path + ": it is a folder";
+        return false;
+    }
+    // Learn now, with a plain message, whether the file can be written at all; ffmpeg overwrites it.
+    const int probe = open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (probe < 0) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    close(probe);
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string logTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/halcyone-ffmpeg-XXXXXX";
+    logFd_ = moveHigh(mkostemp(&logTemplate[0], O_CLOEXEC));
+    if (logFd_ >= 0) unlink(logTemplate.c_str());
+
+    int videoRead = -1, soundRead = -1;
+    const int devNull = moveHigh(open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (logFd_ < 0 || devNull < 0 || !makePipe(&videoRead, &videoFd_) || !makePipe(&soundRead, &soundFd_)) {
+        *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        closeFd(&videoRead);
+        closeFd(&soundRead);
+        int d = devNull;
+        closeFd(&d);
+        abandon();
+        return false;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, videoRead, 0);
+    posix_spawn_file_actions_adddup2(&actions, devNull, 1);
+    posix_spawn_file_actions_adddup2(&actions, logFd_, 2);
+    posix_spawn_file_actions_adddup2(&actions, soundRead, 3);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    // A process group of its own: Ctrl-C at the terminal reaches only this program, which then
+    // ends ffmpeg's input so that ffmpeg closes the file properly.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+
+    const std::vector<std::string> args = arguments(format);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int spawned = posix_spawnp(&pid_, program_.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    closeFd(&videoRead);
+    closeFd(&soundRead);
+    int d = devNull;
+    closeFd(&d);
+    if (spawned != 0) {
+        pid_ = -1;
+        *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
+                                   : "cannot start " + program_ + ": " + std::strerror(spawned);
+        abandon();
+        return false;
+    }
+    fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
+    fcntl(soundFd_, F_SETFL, fcntl(soundFd_, F_GETFL) | O_NONBLOCK);
+    // A bigger pipe means fewer wake-ups per frame; failing to get one is harmless.
+    fcntl(videoFd_, F_SETPIPE_SZ, 1 << 20);
+    return true;
+}
+
+// Hands ffmpeg what it takes. Waits only while more than keepFrames frames are queued (or, with
+// drainSound, while sound is queued), and then for either pipe, so that ffmpeg never waits for one
+// input while this process waits for the other.
+bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) {
+    for (;;) {
+        const bool frameLeft = !frames_.empty();
+        const bool soundLeft = soundOffset_ < sound_.size();
+        if (!frameLeft && !soundLeft) return true;
+        const bool satisfied = frames_.size() <= keepFrames && (!drainSound || !soundLeft);
+        pollfd fds[2];
+        int n = 0;
+        int frameIndex = -1, soundIndex = -1;
+        if (frameLeft) {
+            fds[n] = {videoFd_, POLLOUT, 0};
+            frameIndex = n++;
+        }
+        if (soundLeft) {
+            fds[n] = {soundFd_, POLLOUT, 0};
+            soundIndex = n++;
+        }
+        const int ready = poll(fds, nfds_t(n), satisfied ? 0 : kStallMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            *error = failure(std::string("ffmpeg: ") + std::strerror(errno));
+            return false;
+        }
+        if (ready == 0) {
+            if (satisfied) return true;  // the rest goes out with a later call
+            *error = failure("ffmpeg took no data for " + std::to_string(kStallMs / 1000) + " s");
+            return false;
+        }
+        if (frameIndex >= 0 && fds[frameIndex].revents != 0) {
+            std::vector<unsigned char>& front = frames_.front();
+            const ssize_t w = write(videoFd_, front.data() + frameOffset_, front.size() - frameOffset_);
+            if (w > 0) {
+                frameOffset_ += size_t(w);
+                if (frameOffset_ == front.size()) {
+                    spare_.push_back(std::move(front));
+                    frames_.pop_front();
+                    frameOffset_ = 0;
+                }
+            } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
+                *error = stoppedEarly();
+                return false;
+            }
+        }
+        if (soundIndex >= 0 && fds[soundIndex].revents != 0) {
+            const ssize_t w = write(soundFd_, sound_.data() + soundOffset_, sound_.size() - soundOffset_);
+            if (w > 0) {
+                soundOffset_ += size_t(w);
+            } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
+                *error = stoppedEarly();
+                return false;
+            }
+        }
+        if (soundOffset_ == sound_.size()) {
+            sound_.clear();
+            soundOffset_ = 0;
+        }
+    }
+}
+
+bool FfmpegWriter::writeSound(const float* samples, std::int64_t frames, std::string* error) {
+    if (pid_ < 0) {
+        *error = "ffmpeg is not running";
+        return false;
+    }
+    // Drop what has gone out already before the queue grows.
+    if (soundOffset_ > 0) {
+        sound_.erase(sound_.begin(), sound_.begin() + std::ptrdiff_t(soundOffset_));
+        soundOffset_ = 0;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples);
+    sound_.insert(sound_.end(), bytes, bytes + size_t(frames) * size_t(channels_) * sizeof(float));
+    if (pump(queueFrames_, false, error)) return true;
+    abandon();
+    return false;
+}
+
+bool FfmpegWriter::writeFrame(const unsigned char* rgba, std::string* error) {
+    if (pid_ < 0) {
+        *error = "ffmpeg is not running";
+        return false;
+    }
+    std::vector<unsigned char> copy;
+    if (!spare_.empty()) {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    copy.assign(rgba, rgba + frameBytes_);
+    frames_.push_back(std::move(copy));
+    if (pump(queueFrames_, false, error)) return true;
+    abandon();
+    return false;
+}
+
+// All queued frames go out (with sound alongside), then the picture's end-of-file, then the rest of
+// the sound, which ffmpeg may need to interleave the last frames.
+bool FfmpegWriter::flushAll(std::string* error) {
+    if (!pump(0, false, error)) return false;
+    closeFd(&videoFd_);
+    if (!pump(0, true, error)) return false;
+    closeFd(&soundFd_);
+    return true;
+}
+
+bool FfmpegWriter::closeInputsAndWait(std::string* error) {
+    if (pid_ < 0) {
+        *error = "ffmpeg is not running";
+        return false;
+    }
+    const bool flushed = flushAll(error);
+    closeFd(&videoFd_);
+    closeFd(&soundFd_);
+    int status = 0;
+    if (!waitChild(pid_, flushed ? kFinishMs : 2000, &status)) {
+        kill(pid_, SIGKILL);
+        waitChild(pid_, 5000, &status);
+        pid_ = -1;
+        if (flushed) *error = "ffmpeg did not finish the file within " + std::to_string(kFinishMs / 1000) + " s";
+        return false;
+    }
+    pid_ = -1;
+    if (!flushed) return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (WIFSIGNALED(status))
+        *error = failure(std::string("ffmpeg was killed by signal ") + strsignal(WTERMSIG(status)));
+    else
+        *error = failure("ffmpeg failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+    return false;
+}
+
+bool FfmpegWriter::finish(std::string* error) {
+    if (!closeInputsAndWait(error)) {
+        abandon();
+        return false;
+    }
+    if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
+        *error = "cannot move " + partial_ + " to " + path_ + ": " + std::strerror(errno);
+        abandon();
+        return false;
+    }
+    partial_.clear();
+    closeFd(&logFd_);
+    return true;
+}
+
+bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
+    kept->clear();
+    if (!closeInputsAndWait(error)) {
+        abandon();
+        return false;
+    }
+    *kept = partial_;
+    partial_.clear();
+    closeFd(&logFd_);
+    return true;
+}
+
+void FfmpegWriter::abandon() {
+    closeFd(&videoFd_);
+    closeFd(&soundFd_);
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        if (!waitChild(pid_, 5000, &status)) {
+            kill(pid_, SIGKILL);
+            waitChild(pid_, 5000, &status);
+        }
+        pid_ = -1;
+    }
+    if (!partial_.empty()) std::remove(partial_.c_str());
+    partial_.clear();
+    closeFd(&logFd_);
+    sound_.clear();
+    soundOffset_ = 0;
+    frames_.clear();
+    frameOffset_ = 0;
+}

@@ -1,0 +1,84 @@
+#include "offline/offline_output.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+
+std::string OfflineOutput::frameFileName(std::int64_t index) { return PngSequence::fileName(index); }
+
+bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format,
+                         std::string* error) {
+    kind_ = kind;
+    path_ = path;
+    format_ = format;
+    frames_ = 0;
+    switch (kind) {
+        case OfflineOutputKind::None:
+            return true;
+        case OfflineOutputKind::Video:
+            return video_.start(path, format, error);
+        case OfflineOutputKind::Frames: {
+            std::error_code failed;
+            std::filesystem::create_directories(path, failed);
+            struct stat st;
+            if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                *error = "cannot write frames to " + path + ": " +
+                         (failed ? failed.message() : std::string("it is not a folder"));
+                return false;
+            }
+            // Frames of an earlier, longer render would silently extend this one's sequence.
+            const std::string first = path + "/" + frameFileName(0);
+            if (stat(first.c_str(), &st) == 0 || stat((path + "/" + kSoundFileName).c_str(), &st) == 0) {
+                *error = "cannot write frames to " + path +
+                         ": it holds an earlier render (0000000.png or sound.wav); remove it or choose another "
+                         "folder";
+                return false;
+            }
+            // Opening the sound file also proves that the folder can be written.
+            if (!wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error)) return false;
+            pngs_.start(path, format.width, format.height);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OfflineOutput::writeSound(const float* samples, std::int64_t frames, std::string* error) {
+    if (kind_ == OfflineOutputKind::Video) return video_.writeSound(samples, frames, error);
+    if (kind_ == OfflineOutputKind::Frames) return wav_.write(samples, frames, error);
+    return true;
+}
+
+bool OfflineOutput::writeFrame(const unsigned char* rgba, std::string* error) {
+    bool ok = true;
+    if (kind_ == OfflineOutputKind::Video)
+        ok = video_.writeFrame(rgba, error);
+    else if (kind_ == OfflineOutputKind::Frames)
+        ok = pngs_.write(rgba, error);
+    if (ok) ++frames_;
+    return ok;
+}
+
+bool OfflineOutput::finish(std::string* error) {
+    if (kind_ == OfflineOutputKind::Video) return video_.finish(error);
+    if (kind_ == OfflineOutputKind::Frames) return pngs_.finish(error) && wav_.close(error);
+    return true;
+}
+
+bool OfflineOutput::finishInterrupted(std::string* where, std::string* error) {
+    if (kind_ == OfflineOutputKind::Video) return video_.finishPartial(where, error);
+    *where = path_;
+    if (kind_ == OfflineOutputKind::Frames) return pngs_.finish(error) && wav_.close(error);
+    return true;
+}
+
+void OfflineOutput::abandon() {
+    std::string ignored;
+    pngs_.finish(&ignored);
+    video_.abandon();
+    wav_.discard();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Where an offline render's frames and sound go: a video file through ffmpeg, numbered PNG files
+// with a WAV file beside them, or nowhere (to measure the rendering alone).
+#include <cstdint>
+#include <string>
+
+#include "io/ffmpeg_writer.h"
+#include "io/png_sequence.h"
+#include "io/wav_writer.h"
+
+enum class OfflineOutputKind { None, Video, Frames };
+
+class OfflineOutput {
+public:
+    // The WAV file written beside the frames.
+    static constexpr const char* kSoundFileName = "sound.wav";
+    // "0000000.png" for frame 0.
+    static std::string frameFileName(std::int64_t index);
+
+    // Checks the destination and opens it. False with a one-line reason.
+    bool open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format, std::string* error);
+    bool writeSound(const float* samples, std::int64_t frames, std::string* error);
+    // rgba: the frame's rows bottom-up, alpha 255.
+    bool writeFrame(const unsigned char* rgba, std::string* error);
+    // The normal end: the files get their names.
+    bool finish(std::string* error);
+    // After Ctrl-C: what was written is closed properly and kept; *where says where it is.
+    bool finishInterrupted(std::string* where, std::string* error);
+    // After an error: removes what cannot be finished.
+    void abandon();
+
+    std::int64_t framesWritten() const { return frames_; }
+
+private:
+    OfflineOutputKind kind_ = OfflineOutputKind::None;
+    std::string path_;
+    VideoFormat format_;
+    FfmpegWriter video_;
+    WavWriter wav_;
+    PngSequence pngs_;
+    std::int64_t frames_ = 0;
+};

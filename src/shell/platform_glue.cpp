@@ -1,0 +1,17 @@
+#include "shell/platform_glue.h"
+
+#include "platform/bitmap_font.h"     // Required for: buildFontsForWidth
+#include "platform/gl_window.h"       // Required for: glWindow
+#include "platform/input.h"           // Required for: pollInputEvent
+#include "platform/loading_screen.h"  // Required for: renderLoadingFrame
+#include "run/demo_globals.h"         // Required for: clearColour
+#include "run/demo_settings.h"        // Required for: DemoSettings
+
+void buildFonts() { buildFontsForWidth(DemoSettings.width); }
+
+void drawLoadingScreen(float progress) {
+    // Keeps the window responsive between loading steps; whatever the event was, loading goes on.
+    pollInputEvent();
+    renderLoadingFrame(progress, clearColour);
+    glWindow.present();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The platform operations the start-up sequence calls by name, with what they need read from the
+// run's shared records here, so that the platform layer itself never reads them.
+
+// The debug overlay's glyphs at the height for DemoSettings.width.
+void buildFonts();
+
+// Handles one waiting window event (without acting on it), draws the loading frame on clearColour
+// and presents it in glWindow.
+void drawLoadingScreen(float progress);
