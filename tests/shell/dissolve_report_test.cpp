@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "shell/dissolve_report.h"
 #include "shell/json_writer.h"
 #include "support/running_program.h"
-#include "support/json_check.h"
 #include "support/scratch_dir.h"
 #include "support/song_folder.h"
 
@@ -44,18 +44,14 @@ TEST(DissolveReport, PrintPlanSizesTheTracesToTheWholeStructure) {
                                        60000, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(isValidJson(run.out));
-    const std::size_t at = run.out.find("\"dissolve\":{");
-    ASSERT_NE(at, std::string::npos);
-    const std::string dissolve = run.out.substr(at, run.out.find('}', at) - at);
+    const nlohmann::json dissolve = nlohmann::json::parse(run.out)["dissolve"];
+    ASSERT_TRUE(dissolve.is_object());
     for (const char* key : {"startAt", "driftDistance", "lifeMin", "lifeMax", "spectrumDrivesRate",
                             "spectrumGain", "detachedVisible", "traceColour", "traceColourFollowsSpectrum",
                             "hideStructure", "useSharedDirection", "sharedDirection", "traceCapacity"})
-        EXPECT_NE(dissolve.find(std::string("\"") + key + "\":"), std::string::npos) << key;
+        EXPECT_TRUE(dissolve.contains(key)) << key;
     // Every box of the structure: eight stems of 39 boxes and whole branches of 14.
-    const std::size_t capacity = dissolve.find("\"traceCapacity\":");
-    ASSERT_NE(capacity, std::string::npos);
-    const int traces = std::stoi(dissolve.substr(capacity + 16));
+    const int traces = dissolve["traceCapacity"].get<int>();
     EXPECT_GE(traces, 8 * 39);
     EXPECT_EQ((traces - 8 * 39) % 14, 0) << "whole stems and branches";
 }

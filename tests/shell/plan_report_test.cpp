@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <limits>
 #include <string>
@@ -6,7 +7,6 @@
 
 #include "shell/json_writer.h"
 #include "support/running_program.h"
-#include "support/json_check.h"
 #include "support/scratch_dir.h"
 #include "support/song_folder.h"
 
@@ -41,7 +41,7 @@ TEST(JsonWriter, NestsSeparatesAndPrintsNumbersTheSameWayEveryTime) {
     EXPECT_EQ(json.text(),
               "{\"a\":1,\"b\":-2.5,\"c\":[0.100000001,9.99999968e-21,3],\"d\":[{},[],true,\"q\\\"\\\\\\u000a\","
               "null,4000000000],\"e\":0.10000000000000001}");
-    EXPECT_TRUE(isValidJson(json.text()));
+    EXPECT_TRUE(nlohmann::ordered_json::accept(json.text())) << json.text();
 }
 
 TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
@@ -50,17 +50,29 @@ TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
     const ProgramResult first = printPlan({"--seed", "42", "--data", folder.path()});
     ASSERT_FALSE(first.timedOut);
     EXPECT_EQ(first.status, 0) << first.err;
-    size_t where = 0;
-    EXPECT_TRUE(isValidJson(first.out, &where)) << "at " << where << ": " << first.out.substr(where, 80);
-    EXPECT_EQ(first.out.rfind("{\"seed\":42,", 0), 0u);
+    // One object on one line.
     EXPECT_EQ(first.out.back(), '\n');
     EXPECT_EQ(first.out.find('\n'), first.out.size() - 1);
-    for (const char* key : {"seed", "songIndex", "songLengthMs", "effectWindow", "startMs", "endMs", "endTailMs",
-                            "currentSong", "shotCountOne", "shotsOne", "shotsTwoFirst", "shotsTwoCount",
-                            "structureHeight", "layoutVariant", "lightOrbits", "lightSpeed",
-                            "lightFollowsSpectrum", "fixedLightPos", "titleIndex", "shots", "eye", "target",
-                            "strands", "dissolve"})
-        EXPECT_NE(first.out.find("\"" + std::string(key) + "\":"), std::string::npos) << key;
+    const nlohmann::ordered_json plan = nlohmann::ordered_json::parse(first.out);
+    ASSERT_TRUE(plan.is_object());
+    EXPECT_EQ(plan.begin().key(), "seed") << "the seed comes first";
+    EXPECT_EQ(plan["seed"], 42);
+    for (const char* key : {"songIndex", "songLengthMs", "effectWindow", "endTailMs", "currentSong", "shotCountOne",
+                            "shotsOne", "shotsTwoFirst", "shotsTwoCount", "structureHeight", "layoutVariant",
+                            "lightOrbits", "lightSpeed", "lightFollowsSpectrum", "fixedLightPos", "titleIndex",
+                            "shots", "strands", "dissolve"})
+        EXPECT_TRUE(plan.contains(key)) << key;
+    ASSERT_EQ(plan["effectWindow"].size(), 2u);
+    for (const auto& window : plan["effectWindow"]) {
+        EXPECT_TRUE(window.contains("startMs"));
+        EXPECT_TRUE(window.contains("endMs"));
+    }
+    ASSERT_TRUE(plan["shots"].is_array());
+    EXPECT_EQ(plan["shots"].size(), plan["shotCountOne"].get<size_t>() + plan["shotsTwoCount"].get<size_t>());
+    for (const auto& shot : plan["shots"]) {
+        EXPECT_TRUE(shot.contains("eye"));
+        EXPECT_TRUE(shot.contains("target"));
+    }
 
     // Byte for byte the same again, and the same with music off: lengths come from the files.
     EXPECT_EQ(printPlan({"--seed", "42", "--data", folder.path()}).out, first.out);
@@ -71,12 +83,12 @@ TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
 TEST(PlanReport, WorksWithoutADataFolderAndWithoutASeed) {
     const ProgramResult missing = printPlan({"--seed", "7", "--data", "/nonexistent/halcyone-data"});
     EXPECT_EQ(missing.status, 0) << missing.err;
-    EXPECT_TRUE(isValidJson(missing.out));
     // Both songs take the fallback length.
-    EXPECT_NE(missing.out.find("\"songLengthMs\":[60000,60000]"), std::string::npos) << missing.out.substr(0, 200);
+    EXPECT_EQ(nlohmann::ordered_json::parse(missing.out)["songLengthMs"], nlohmann::ordered_json::array({60000, 60000}));
 
     const ProgramResult unseeded = printPlan({"--data", "/nonexistent/halcyone-data"});
     EXPECT_EQ(unseeded.status, 0) << unseeded.err;
-    EXPECT_TRUE(isValidJson(unseeded.out));
-    EXPECT_EQ(unseeded.out.rfind("{\"seed\":", 0), 0u);
+    const nlohmann::ordered_json plan = nlohmann::ordered_json::parse(unseeded.out);
+    EXPECT_EQ(plan.begin().key(), "seed");
+    EXPECT_TRUE(plan["seed"].is_number_unsigned());
 }

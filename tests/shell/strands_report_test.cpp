@@ -1,42 +1,41 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
 #include "effects/strands/strands.h"
 #include "shell/strands_report.h"
 #include "shell/json_writer.h"
-#include "support/json_check.h"
 #include "support/strands_support.h"
 
 namespace {
-std::string report() {
+nlohmann::json strandsReport() {
     JsonWriter json;
     json.beginObject();
     reportStrands(json);
     json.endObject();
-    return json.text();
+    return nlohmann::json::parse(json.text())["strands"];
 }
 
-std::string jsonOf(const Vec3& v) {
+// A vector as the report writes it, read back through the same float printing.
+nlohmann::json jsonOf(const Vec3& v) {
     JsonWriter json;
     json.value(v);
-    return json.text();
+    return nlohmann::json::parse(json.text());
 }
 }  // namespace
 
 TEST(StrandsReport, DescribesTheBuiltStructure) {
     buildStrandsForTest(99u, true, 160.0f);
-    const std::string text = report();
-    EXPECT_TRUE(isValidJson(text)) << text;
+    const nlohmann::json report = strandsReport();
 
-    std::string counts = "\"boxCounts\":[";
-    std::string outlines = "\"outline\":[";
+    nlohmann::json counts = nlohmann::json::array(), outlines = nlohmann::json::array();
     int total = 0;
     Vec3 low = strands[0]->boxes[0]->corners[0], high = low;
     for (int i = 0; i < strandCount; ++i) {
         const int n = int(strands[i]->boxes.size());
-        counts += (i ? "," : "") + std::to_string(n);
-        outlines += std::string(i ? "," : "") + (strands[i]->outline ? "true" : "false");
+        counts.push_back(n);
+        outlines.push_back(strands[i]->outline);
         total += n;
         for (const Box* box : strands[i]->boxes)
             for (const Vec3& c : box->corners) {
@@ -44,24 +43,23 @@ TEST(StrandsReport, DescribesTheBuiltStructure) {
                 high = Vec3(std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z));
             }
     }
-    const std::string expected[] = {
-        "\"strands\":{\"strandCount\":8,",
-        "\"pathPointCount\":" + std::to_string(strandBuildInfo.pathPointCount) + ",",
-        std::string("\"contrastColours\":") + (strandBuildInfo.contrastColours ? "true" : "false"),
-        std::string("\"taperOn\":") + (taperOn ? "true" : "false"),
-        std::string("\"outlinesAllowed\":") + (strandBuildInfo.outlinesAllowed ? "true" : "false"),
-        counts + "]",
-        outlines + "]",
-        "\"totalBoxes\":" + std::to_string(total),
-        "\"boundingBox\":{\"min\":" + jsonOf(low) + ",\"max\":" + jsonOf(high) + "}",
-    };
-    for (const std::string& field : expected) EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
+    EXPECT_EQ(report["strandCount"], 8);
+    EXPECT_EQ(report["pathPointCount"], strandBuildInfo.pathPointCount);
+    EXPECT_EQ(report["contrastColours"], strandBuildInfo.contrastColours);
+    EXPECT_EQ(report["taperOn"], taperOn);
+    EXPECT_EQ(report["outlinesAllowed"], strandBuildInfo.outlinesAllowed);
+    EXPECT_EQ(report["boxCounts"], counts);
+    EXPECT_EQ(report["outline"], outlines);
+    EXPECT_EQ(report["totalBoxes"], total);
+    EXPECT_EQ(report["boundingBox"]["min"], jsonOf(low));
+    EXPECT_EQ(report["boundingBox"]["max"], jsonOf(high));
     releaseStrands();
 }
 
 TEST(StrandsReport, BeforeTheBuildTheStructureIsEmpty) {
-    const std::string text = report();
-    EXPECT_TRUE(isValidJson(text)) << text;
-    EXPECT_NE(text.find("\"strandCount\":0,"), std::string::npos) << text;
-    EXPECT_NE(text.find("\"boxCounts\":[],\"totalBoxes\":0,\"boundingBox\":null}"), std::string::npos) << text;
+    const nlohmann::json report = strandsReport();
+    EXPECT_EQ(report["strandCount"], 0);
+    EXPECT_EQ(report["boxCounts"], nlohmann::json::array());
+    EXPECT_EQ(report["totalBoxes"], 0);
+    EXPECT_TRUE(report["boundingBox"].is_null());
 }
