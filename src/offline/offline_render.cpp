@@ -41,16 +41,6 @@ void loadingProgress(float value, void*) {
     if (value > 0.0f) renderLoadingFrame(value, clearColour);
 }
 
-// The framebuffer as glReadPixels gives it (rows bottom-up) into a buffer kept between frames,
-// with alpha forced to 255: blending leaves it below, and no written image may carry that.
-void readFrame(int width, int height, std::vector<unsigned char>* pixels) {
-    pixels->resize(size_t(width) * size_t(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-    unsigned char* p = pixels->data();
-    for (size_t i = 3; i < pixels->size(); i += 4) p[i] = 255;
-}
-
 std::string clockText(std::int64_t ms) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", (long long)(ms / 60000), (long long)(ms / 1000 % 60),
@@ -162,7 +152,7 @@ OfflineResult renderOffline(const OfflineJob& job) {
             glFinish();
             output.writeFrame(nullptr, &error);
         } else if (writing) {
-            readFrame(job.width, job.height, &pixels);
+            readFramebuffer(job.width, job.height, RowOrder::BottomUp, &pixels);
             if (!(ok = output.writeFrame(pixels.data(), &error))) break;
         }
         const bool ended = finishDemoFrame(t);
