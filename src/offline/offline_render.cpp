@@ -163,13 +163,7 @@ OfflineResult renderOffline(const OfflineJob& job) {
     if (ok) ok = mixUpTo(timeline.soundBefore(frame + 1));
 
     // The real-time run's shutdown: only the audio is released.
-    if (job.music) {
-        tracks[RunPlan.currentSong].pause();
-        tracks[0].release();
-        tracks[1].release();
-        Sound::destroy();
-        soundSystem = nullptr;
-    }
+    mix.stop();
 
     OfflineResult result;
     result.frames = output.framesWritten();
