@@ -103,7 +103,7 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
         a.push_back("-f");
         a.push_back(outputFormat_);
     }
-    a.push_back(partial_);
+    a.push_back(staged_.temporary());
     return a;
 }
 
@@ -144,8 +144,7 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
     abandon();
     // A write to an ffmpeg that has gone must come back as EPIPE, not end this process.
     signal(SIGPIPE, SIG_IGN);
-    path_ = path;
-    partial_ = partialName(path);
+    staged_ = StagedPath(path, partialName(path));
     outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
     frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
     channels_ = format.channels;
@@ -165,7 +164,7 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
         return false;
     }
     // Learn now, with a plain message, whether the file can be written at all; ffmpeg overwrites it.
-    const int probe = open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int probe = open(staged_.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (probe < 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
@@ -372,12 +371,12 @@ bool FfmpegWriter::finish(std::string* error) {
         abandon();
         return false;
     }
-    if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-        *error = "cannot move " + partial_ + " to " + path_ + ": " + std::strerror(errno);
+    const std::string partial = staged_.temporary();
+    if (!staged_.commit()) {
+        *error = "cannot move " + partial + " to " + staged_.path() + ": " + std::strerror(errno);
         abandon();
         return false;
     }
-    partial_.clear();
     closeFd(&logFd_);
     return true;
 }
@@ -388,8 +387,7 @@ bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
         abandon();
         return false;
     }
-    *kept = partial_;
-    partial_.clear();
+    *kept = staged_.keep();
     closeFd(&logFd_);
     return true;
 }
@@ -406,8 +404,7 @@ void FfmpegWriter::abandon() {
         }
         pid_ = -1;
     }
-    if (!partial_.empty()) std::remove(partial_.c_str());
-    partial_.clear();
+    staged_.discard();
     closeFd(&logFd_);
     sound_.clear();
     soundOffset_ = 0;

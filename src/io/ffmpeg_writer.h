@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "io/staged_path.h"
+
 struct VideoFormat {
     int width = 0;
     int height = 0;
@@ -61,7 +63,7 @@ public:
     // After an error: stops ffmpeg and removes the partial file.
     void abandon();
 
-    const std::string& partialPath() const { return partial_; }
+    const std::string& partialPath() const { return staged_.temporary(); }
 
 private:
     bool pump(size_t keepFrames, bool drainSound, std::string* error);
@@ -72,8 +74,7 @@ private:
     std::string stoppedEarly();
 
     std::string program_ = "ffmpeg";
-    std::string path_;
-    std::string partial_;
+    StagedPath staged_;  // the requested name and its partial one
     std::string outputFormat_;  // "-f" value when the name's extension cannot tell ffmpeg
     pid_t pid_ = -1;
     int videoFd_ = -1;
