@@ -3,19 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
-extern char** environ;
+#include "io/child_process.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -58,21 +55,6 @@ std::string extensionOf(const std::string& path) {
         dot == (slash == std::string::npos ? 0 : slash + 1))
         return "";
     return path.substr(dot);
-}
-
-// Waits up to timeoutMs for the child; false if it is still running.
-bool waitChild(pid_t pid, int timeoutMs, int* status) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const pid_t r = waitpid(pid, status, WNOHANG);
-        if (r == pid) return true;
-        if (r < 0 && errno != EINTR) {
-            *status = 0;
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 }  // namespace
@@ -188,40 +170,17 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
         return false;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, videoRead, 0);
-    posix_spawn_file_actions_adddup2(&actions, devNull, 1);
-    posix_spawn_file_actions_adddup2(&actions, logFd_, 2);
-    posix_spawn_file_actions_adddup2(&actions, soundRead, 3);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    // A process group of its own: Ctrl-C at the terminal reaches only this program, which then
-    // ends ffmpeg's input so that ffmpeg closes the file properly.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-
-    const std::vector<std::string> args = arguments(format);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid_, program_.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    // A process group of its own (see spawnChild): Ctrl-C at the terminal reaches only this program,
+    // which then ends ffmpeg's input so that ffmpeg closes the file properly.
+    const int spawned = spawnChild(arguments(format),
+                                   {ChildDescriptor::duplicate(0, videoRead), ChildDescriptor::duplicate(1, devNull),
+                                    ChildDescriptor::duplicate(2, logFd_), ChildDescriptor::duplicate(3, soundRead)},
+                                   &pid_);
     closeFd(&videoRead);
     closeFd(&soundRead);
     int d = devNull;
     closeFd(&d);
     if (spawned != 0) {
-        pid_ = -1;
         *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
                                    : "cannot start " + program_ + ": " + std::strerror(spawned);
         abandon();
