@@ -122,10 +122,37 @@ std::string FfmpegWriter::ffmpegMessage() const {
     return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
+// ffmpeg's ends of its two input pipes and its null output; closed here once ffmpeg holds them.
+struct FfmpegWriter::ChildEnds {
+    int videoRead = -1;
+    int soundRead = -1;
+    int devNull = -1;
+    ~ChildEnds() {
+        closeFd(&videoRead);
+        closeFd(&soundRead);
+        closeFd(&devNull);
+    }
+};
+
 bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std::string* error) {
     abandon();
     // A write to an ffmpeg that has gone must come back as EPIPE, not end this process.
     signal(SIGPIPE, SIG_IGN);
+    prepare(path, format);
+    if (!checkWritable(error)) return false;
+    ChildEnds ends;
+    if (!openChannels(&ends, error) || !spawn(format, &ends, error)) {
+        abandon();
+        return false;
+    }
+    fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
+    fcntl(soundFd_, F_SETFL, fcntl(soundFd_, F_GETFL) | O_NONBLOCK);
+    // A bigger pipe means fewer wake-ups per frame; failing to get one is harmless.
+    fcntl(videoFd_, F_SETPIPE_SZ, 1 << 20);
+    return true;
+}
+
+void FfmpegWriter::prepare(const std::string& path, const VideoFormat& format) {
     staged_ = StagedPath(path, partialName(path));
     outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
     frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
@@ -139,7 +166,10 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
     frameOffset_ = 0;
     sound_.clear();
     soundOffset_ = 0;
+}
 
+bool FfmpegWriter::checkWritable(std::string* error) const {
+    const std::string& path = staged_.path();
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         *error = "cannot write " + path + ": it is a folder";
@@ -152,45 +182,38 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
         return false;
     }
     close(probe);
+    return true;
+}
 
+bool FfmpegWriter::openChannels(ChildEnds* ends, std::string* error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string logTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/halcyone-ffmpeg-XXXXXX";
     logFd_ = moveHigh(mkostemp(&logTemplate[0], O_CLOEXEC));
     if (logFd_ >= 0) unlink(logTemplate.c_str());
-
-    int videoRead = -1, soundRead = -1;
-    const int devNull = moveHigh(open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (logFd_ < 0 || devNull < 0 || !makePipe(&videoRead, &videoFd_) || !makePipe(&soundRead, &soundFd_)) {
+    ends->devNull = moveHigh(open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (logFd_ < 0 || ends->devNull < 0 || !makePipe(&ends->videoRead, &videoFd_) ||
+        !makePipe(&ends->soundRead, &soundFd_)) {
         *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
-        closeFd(&videoRead);
-        closeFd(&soundRead);
-        int d = devNull;
-        closeFd(&d);
-        abandon();
         return false;
     }
-
-    // A process group of its own (see spawnChild): Ctrl-C at the terminal reaches only this program,
-    // which then ends ffmpeg's input so that ffmpeg closes the file properly.
-    const int spawned = spawnChild(arguments(format),
-                                   {ChildDescriptor::duplicate(0, videoRead), ChildDescriptor::duplicate(1, devNull),
-                                    ChildDescriptor::duplicate(2, logFd_), ChildDescriptor::duplicate(3, soundRead)},
-                                   &pid_);
-    closeFd(&videoRead);
-    closeFd(&soundRead);
-    int d = devNull;
-    closeFd(&d);
-    if (spawned != 0) {
-        *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
-                                   : "cannot start " + program_ + ": " + std::strerror(spawned);
-        abandon();
-        return false;
-    }
-    fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
-    fcntl(soundFd_, F_SETFL, fcntl(soundFd_, F_GETFL) | O_NONBLOCK);
-    // A bigger pipe means fewer wake-ups per frame; failing to get one is harmless.
-    fcntl(videoFd_, F_SETPIPE_SZ, 1 << 20);
     return true;
+}
+
+bool FfmpegWriter::spawn(const VideoFormat& format, ChildEnds* ends, std::string* error) {
+    const std::vector<ChildDescriptor> descriptors = {
+        ChildDescriptor::duplicate(0, ends->videoRead), ChildDescriptor::duplicate(1, ends->devNull),
+        ChildDescriptor::duplicate(2, logFd_), ChildDescriptor::duplicate(3, ends->soundRead)};
+    // Its own process group (see spawnChild): Ctrl-C at the terminal reaches only this program, which
+    // then ends ffmpeg's input so that ffmpeg closes the file properly.
+    const int spawned = spawnChild(arguments(format), descriptors, &pid_);
+    // Only ffmpeg may hold its ends: the pipes report its going once it has.
+    closeFd(&ends->videoRead);
+    closeFd(&ends->soundRead);
+    closeFd(&ends->devNull);
+    if (spawned == 0) return true;
+    *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
+                               : "cannot start " + program_ + ": " + std::strerror(spawned);
+    return false;
 }
 
 // Hands ffmpeg what it takes. Waits only while more than keepFrames frames are queued (or, with

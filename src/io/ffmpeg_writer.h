@@ -66,6 +66,13 @@ public:
     const std::string& partialPath() const { return staged_.temporary(); }
 
 private:
+    struct ChildEnds;
+    void prepare(const std::string& path, const VideoFormat& format);
+    bool checkWritable(std::string* error) const;
+    // The log file and ffmpeg's pipes and null output; false with a one-line reason.
+    bool openChannels(ChildEnds* ends, std::string* error);
+    // Starts ffmpeg on `ends`, which are closed here whatever the outcome.
+    bool spawn(const VideoFormat& format, ChildEnds* ends, std::string* error);
     bool pump(size_t keepFrames, bool drainSound, std::string* error);
     bool flushAll(std::string* error);
     bool closeInputsAndWait(std::string* error);
