@@ -14,6 +14,7 @@
 
 #include "audio/mp3_stream.h"
 #include "audio/sound.h"
+#include "io/staged_path.h"
 #include "media/mp3_writer.h"
 
 namespace {
@@ -57,8 +58,8 @@ std::string benchSong(const char* name, double seconds, unsigned seed) {
     if (std::ifstream(path).good()) return path;
     const std::vector<float> pcm = musicLike(seconds, seed);
     std::string error;
-    if (!writeMp3(path + ".part", pcm.data(), pcm.size() / 2, Mp3Options{}, &error) ||
-        std::rename((path + ".part").c_str(), path.c_str()) != 0) {
+    StagedPath staged(path, path + ".part");
+    if (!writeMp3(staged.temporary(), pcm.data(), pcm.size() / 2, Mp3Options{}, &error) || !staged.commit()) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
     }
     return path;

@@ -9,7 +9,6 @@
 // (120 frames, after a clipped run-up of 300).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +19,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "io/child_process.h"
 #include "offline/offline_render.h"
 
-extern char** environ;
 
 namespace {
 
@@ -73,8 +72,6 @@ OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::s
     result.status = -1;
     const std::string spec =
         std::to_string(int(kind)) + " " + std::to_string(width) + " " + std::to_string(height) + " " + path;
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
     char resultName[] = "/tmp/halcyone-bench-XXXXXX";
     const int resultFd = mkstemp(resultName);
     if (resultFd < 0) {
@@ -82,23 +79,13 @@ OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::s
         return result;
     }
     close(resultFd);
-    env.push_back(std::string(kJobVariable) + "=" + spec);
-    env.push_back(std::string(kResultVariable) + "=" + resultName);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
     // The child's own output (benchmark table, messages) is of no interest: its figures come back in
     // the result file.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char self[] = "/proc/self/exe";
-    char filter[] = "--benchmark_filter=OfflineRenderChild";
-    char* argv[] = {self, filter, nullptr};
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = spawnChild(
+        {"/proc/self/exe", "--benchmark_filter=OfflineRenderChild"},
+        {ChildDescriptor::open(1, "/dev/null", O_WRONLY), ChildDescriptor::open(2, "/dev/null", O_WRONLY)}, &pid,
+        {std::string(kJobVariable) + "=" + spec, std::string(kResultVariable) + "=" + resultName});
     if (spawned != 0) {
         *error = "cannot start the render";
         unlink(resultName);

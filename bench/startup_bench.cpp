@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "io/child_process.h"
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,14 +62,8 @@ const std::string& mediaFolder() {
 double timeToFirstFrame(int seed) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const std::string seedText = std::to_string(seed);
-    const std::string& data = mediaFolder();
-    const char* argv[] = {HALCYONE_BINARY, "--no-dialog", "--windowed", "--verbose", "--seed",
-                          seedText.c_str(), "--data", data.c_str(), nullptr};
+    const std::vector<std::string> argv = {HALCYONE_BINARY, "--no-dialog", "--windowed", "--verbose",
+                                           "--seed", std::to_string(seed), "--data", mediaFolder()};
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // No X message box may block the run: without a display the VSYNC warning goes to stderr.
@@ -79,8 +71,8 @@ double timeToFirstFrame(int seed) {
     unsetenv("WAYLAND_DISPLAY");
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = spawnChild(
+        argv, {ChildDescriptor::duplicate(2, pipeFds[1]), ChildDescriptor::open(1, "/dev/null", O_WRONLY)}, &pid);
     close(pipeFds[1]);
     if (spawned != 0) {
         close(pipeFds[0]);
@@ -101,10 +93,10 @@ double timeToFirstFrame(int seed) {
         }
     }
     kill(pid, SIGTERM);
-    for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(50000);
-    if (waitpid(pid, nullptr, WNOHANG) == 0) {
+    int status = 0;
+    if (!waitChild(pid, 5000, &status)) {
         kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        waitChild(pid, 5000, &status);
     }
     close(pipeFds[0]);
     if (seconds < 0) std::fprintf(stderr, "no first frame; the demo said:\n%s\n", output.c_str());

@@ -3,19 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
-extern char** environ;
+#include "io/child_process.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -60,21 +57,6 @@ std::string extensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
-// Waits up to timeoutMs for the child; false if it is still running.
-bool waitChild(pid_t pid, int timeoutMs, int* status) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const pid_t r = waitpid(pid, status, WNOHANG);
-        if (r == pid) return true;
-        if (r < 0 && errno != EINTR) {
-            *status = 0;
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 }  // namespace
 
 FfmpegWriter::~FfmpegWriter() { abandon(); }
@@ -103,7 +85,7 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
         a.push_back("-f");
         a.push_back(outputFormat_);
     }
-    a.push_back(partial_);
+    a.push_back(staged_.temporary());
     return a;
 }
 
@@ -140,12 +122,38 @@ std::string FfmpegWriter::ffmpegMessage() const {
     return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
+// ffmpeg's ends of its two input pipes and its null output; closed here once ffmpeg holds them.
+struct FfmpegWriter::ChildEnds {
+    int videoRead = -1;
+    int soundRead = -1;
+    int devNull = -1;
+    ~ChildEnds() {
+        closeFd(&videoRead);
+        closeFd(&soundRead);
+        closeFd(&devNull);
+    }
+};
+
 bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std::string* error) {
     abandon();
     // A write to an ffmpeg that has gone must come back as EPIPE, not end this process.
     signal(SIGPIPE, SIG_IGN);
-    path_ = path;
-    partial_ = partialName(path);
+    prepare(path, format);
+    if (!checkWritable(error)) return false;
+    ChildEnds ends;
+    if (!openChannels(&ends, error) || !spawn(format, &ends, error)) {
+        abandon();
+        return false;
+    }
+    fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
+    fcntl(soundFd_, F_SETFL, fcntl(soundFd_, F_GETFL) | O_NONBLOCK);
+    // A bigger pipe means fewer wake-ups per frame; failing to get one is harmless.
+    fcntl(videoFd_, F_SETPIPE_SZ, 1 << 20);
+    return true;
+}
+
+void FfmpegWriter::prepare(const std::string& path, const VideoFormat& format) {
+    staged_ = StagedPath(path, partialName(path));
     outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
     frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
     channels_ = format.channels;
@@ -158,81 +166,54 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
     frameOffset_ = 0;
     sound_.clear();
     soundOffset_ = 0;
+}
 
+bool FfmpegWriter::checkWritable(std::string* error) const {
+    const std::string& path = staged_.path();
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         *error = "cannot write " + path + ": it is a folder";
         return false;
     }
     // Learn now, with a plain message, whether the file can be written at all; ffmpeg overwrites it.
-    const int probe = open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int probe = open(staged_.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (probe < 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     close(probe);
+    return true;
+}
 
+bool FfmpegWriter::openChannels(ChildEnds* ends, std::string* error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string logTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/halcyone-ffmpeg-XXXXXX";
     logFd_ = moveHigh(mkostemp(&logTemplate[0], O_CLOEXEC));
     if (logFd_ >= 0) unlink(logTemplate.c_str());
-
-    int videoRead = -1, soundRead = -1;
-    const int devNull = moveHigh(open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (logFd_ < 0 || devNull < 0 || !makePipe(&videoRead, &videoFd_) || !makePipe(&soundRead, &soundFd_)) {
+    ends->devNull = moveHigh(open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (logFd_ < 0 || ends->devNull < 0 || !makePipe(&ends->videoRead, &videoFd_) ||
+        !makePipe(&ends->soundRead, &soundFd_)) {
         *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
-        closeFd(&videoRead);
-        closeFd(&soundRead);
-        int d = devNull;
-        closeFd(&d);
-        abandon();
         return false;
     }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, videoRead, 0);
-    posix_spawn_file_actions_adddup2(&actions, devNull, 1);
-    posix_spawn_file_actions_adddup2(&actions, logFd_, 2);
-    posix_spawn_file_actions_adddup2(&actions, soundRead, 3);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    // A process group of its own: Ctrl-C at the terminal reaches only this program, which then
-    // ends ffmpeg's input so that ffmpeg closes the file properly.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-
-    const std::vector<std::string> args = arguments(format);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&pid_, program_.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    closeFd(&videoRead);
-    closeFd(&soundRead);
-    int d = devNull;
-    closeFd(&d);
-    if (spawned != 0) {
-        pid_ = -1;
-        *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
-                                   : "cannot start " + program_ + ": " + std::strerror(spawned);
-        abandon();
-        return false;
-    }
-    fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
-    fcntl(soundFd_, F_SETFL, fcntl(soundFd_, F_GETFL) | O_NONBLOCK);
-    // A bigger pipe means fewer wake-ups per frame; failing to get one is harmless.
-    fcntl(videoFd_, F_SETPIPE_SZ, 1 << 20);
     return true;
+}
+
+bool FfmpegWriter::spawn(const VideoFormat& format, ChildEnds* ends, std::string* error) {
+    const std::vector<ChildDescriptor> descriptors = {
+        ChildDescriptor::duplicate(0, ends->videoRead), ChildDescriptor::duplicate(1, ends->devNull),
+        ChildDescriptor::duplicate(2, logFd_), ChildDescriptor::duplicate(3, ends->soundRead)};
+    // Its own process group (see spawnChild): Ctrl-C at the terminal reaches only this program, which
+    // then ends ffmpeg's input so that ffmpeg closes the file properly.
+    const int spawned = spawnChild(arguments(format), descriptors, &pid_);
+    // Only ffmpeg may hold its ends: the pipes report its going once it has.
+    closeFd(&ends->videoRead);
+    closeFd(&ends->soundRead);
+    closeFd(&ends->devNull);
+    if (spawned == 0) return true;
+    *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
+                               : "cannot start " + program_ + ": " + std::strerror(spawned);
+    return false;
 }
 
 // Hands ffmpeg what it takes. Waits only while more than keepFrames frames are queued (or, with
@@ -372,12 +353,12 @@ bool FfmpegWriter::finish(std::string* error) {
         abandon();
         return false;
     }
-    if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-        *error = "cannot move " + partial_ + " to " + path_ + ": " + std::strerror(errno);
+    const std::string partial = staged_.temporary();
+    if (!staged_.commit()) {
+        *error = "cannot move " + partial + " to " + staged_.path() + ": " + std::strerror(errno);
         abandon();
         return false;
     }
-    partial_.clear();
     closeFd(&logFd_);
     return true;
 }
@@ -388,8 +369,7 @@ bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
         abandon();
         return false;
     }
-    *kept = partial_;
-    partial_.clear();
+    *kept = staged_.keep();
     closeFd(&logFd_);
     return true;
 }
@@ -406,8 +386,7 @@ void FfmpegWriter::abandon() {
         }
         pid_ = -1;
     }
-    if (!partial_.empty()) std::remove(partial_.c_str());
-    partial_.clear();
+    staged_.discard();
     closeFd(&logFd_);
     sound_.clear();
     soundOffset_ = 0;

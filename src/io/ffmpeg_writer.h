@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "io/staged_path.h"
+
 struct VideoFormat {
     int width = 0;
     int height = 0;
@@ -61,9 +63,16 @@ public:
     // After an error: stops ffmpeg and removes the partial file.
     void abandon();
 
-    const std::string& partialPath() const { return partial_; }
+    const std::string& partialPath() const { return staged_.temporary(); }
 
 private:
+    struct ChildEnds;
+    void prepare(const std::string& path, const VideoFormat& format);
+    bool checkWritable(std::string* error) const;
+    // The log file and ffmpeg's pipes and null output; false with a one-line reason.
+    bool openChannels(ChildEnds* ends, std::string* error);
+    // Starts ffmpeg on `ends`, which are closed here whatever the outcome.
+    bool spawn(const VideoFormat& format, ChildEnds* ends, std::string* error);
     bool pump(size_t keepFrames, bool drainSound, std::string* error);
     bool flushAll(std::string* error);
     bool closeInputsAndWait(std::string* error);
@@ -72,8 +81,7 @@ private:
     std::string stoppedEarly();
 
     std::string program_ = "ffmpeg";
-    std::string path_;
-    std::string partial_;
+    StagedPath staged_;  // the requested name and its partial one
     std::string outputFormat_;  // "-f" value when the name's extension cannot tell ffmpeg
     pid_t pid_ = -1;
     int videoFd_ = -1;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "io/staged_path.h"
+
 namespace {
 
 struct PngFile {
@@ -54,7 +56,8 @@ bool encode(PngFile* out, const unsigned char* pixels, int width, int height, bo
 
 bool writePng(const std::string& path, const unsigned char* pixels, int width, int height, bool bottomUp,
               std::string* error) {
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = StagedPath::temporaryFor(path);
+    StagedPath staged;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     bool ok = false;
     {
@@ -64,6 +67,7 @@ bool writePng(const std::string& path, const unsigned char* pixels, int width, i
             *error = "cannot write " + path + ": " + std::strerror(errno);
             return false;
         }
+        staged = StagedPath(path, temporary);
         out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, onPngError, onPngWarning);
         if (out.png != nullptr) out.info = png_create_info_struct(out.png);
         if (out.png == nullptr || out.info == nullptr) {
@@ -81,10 +85,9 @@ bool writePng(const std::string& path, const unsigned char* pixels, int width, i
         }
         out.file = nullptr;
     }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && !staged.commit()) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         ok = false;
     }
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return ok;  // a temporary not committed goes with `staged`
 }

@@ -49,15 +49,16 @@ std::int16_t WavWriter::toPcm16(float sample) {
 bool WavWriter::open(const std::string& path, int sampleRate, int channels, std::string* error) {
     discard();
     path_ = path;
-    temporary_ = path + ".tmp";
     sampleRate_ = sampleRate;
     channels_ = channels;
     frames_ = 0;
-    file_ = std::fopen(temporary_.c_str(), "wb");
+    const std::string temporary = StagedPath::temporaryFor(path);
+    file_ = std::fopen(temporary.c_str(), "wb");
     if (file_ == nullptr) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    staged_ = StagedPath(path, temporary);
     unsigned char header[44];
     fillHeader(header, sampleRate, channels, 0);
     // The sizes are filled in by close().
@@ -100,9 +101,9 @@ bool WavWriter::close(std::string* error) {
     const int savedErrno = errno;
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
-    if (ok && std::rename(temporary_.c_str(), path_.c_str()) == 0) return true;
+    if (ok && staged_.commit()) return true;
     *error = "cannot write " + path_ + ": " + std::strerror(ok ? errno : savedErrno);
-    std::remove(temporary_.c_str());
+    staged_.discard();
     return false;
 }
 
@@ -110,5 +111,5 @@ void WavWriter::discard() {
     if (file_ == nullptr) return;
     std::fclose(file_);
     file_ = nullptr;
-    std::remove(temporary_.c_str());
+    staged_.discard();
 }

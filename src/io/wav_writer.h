@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "io/staged_path.h"
+
 class WavWriter {
 public:
     WavWriter() = default;
@@ -29,7 +31,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
-    std::string temporary_;
+    StagedPath staged_;
     int sampleRate_ = 0;
     int channels_ = 0;
     std::int64_t frames_ = 0;

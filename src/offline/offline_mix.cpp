@@ -1,22 +1,27 @@
 #include "offline/offline_mix.h"
 
 #include "audio/sound.h"
-#include "run/demo_globals.h"
+#include "shell/sound_lifetime.h"  // Required for: startSound, stopSound
 
 bool OfflineMix::start(bool music, std::string* error) {
     music_ = music;
     if (!music) return true;
-    try {
-        soundSystem = Sound::create();
-    } catch (const char* message) {
-        *error = message;
-        return false;
+    std::string reason;
+    switch (startSound(SoundOutput::Offline, &reason)) {
+        case SoundStart::Started:
+            return true;
+        case SoundStart::NotCreated:
+            *error = reason;
+            return false;
+        case SoundStart::NotStarted:
+            *error = "cannot start the sound mixer";
+            return false;
     }
-    if (!Sound::initOffline()) {
-        *error = "cannot start the sound mixer";
-        return false;
-    }
-    return true;
+    return false;
+}
+
+void OfflineMix::stop() {
+    if (music_) stopSound();
 }
 
 void OfflineMix::mix(std::int64_t frames, std::vector<float>* out) {

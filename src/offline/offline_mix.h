@@ -10,6 +10,8 @@ class OfflineMix {
 public:
     // With music: creates the sound system in its offline mode. Without: every mix is silence.
     bool start(bool music, std::string* error);
+    // The real-time run's shutdown: the songs are released and the sound system destroyed.
+    void stop();
     // Mixes the next `frames` sound frames into *out (resized to frames x channels()).
     void mix(std::int64_t frames, std::vector<float>* out);
 

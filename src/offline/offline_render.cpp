@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/demo_clock.h"
@@ -41,16 +43,6 @@ void loadingProgress(float value, void*) {
     if (value > 0.0f) renderLoadingFrame(value, clearColour);
 }
 
-// The framebuffer as glReadPixels gives it (rows bottom-up) into a buffer kept between frames,
-// with alpha forced to 255: blending leaves it below, and no written image may carry that.
-void readFrame(int width, int height, std::vector<unsigned char>* pixels) {
-    pixels->resize(size_t(width) * size_t(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-    unsigned char* p = pixels->data();
-    for (size_t i = 3; i < pixels->size(); i += 4) p[i] = 255;
-}
-
 std::string clockText(std::int64_t ms) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", (long long)(ms / 60000), (long long)(ms / 1000 % 60),
@@ -58,16 +50,105 @@ std::string clockText(std::int64_t ms) {
     return text;
 }
 
-OfflineResult failed(int status, const std::string& message) {
-    std::fprintf(stderr, "halcyone: %s\n", message.c_str());
-    OfflineResult r;
-    r.status = status;
-    return r;
+// Everything one render holds from its opening to its close.
+struct Render {
+    explicit Render(const OfflineJob& j) : job(j) {}
+    const OfflineJob& job;
+    OfflineMix mix;
+    OfflineTimeline timeline;
+    std::int64_t expectedFrames = 0;  // frames to write, unless interrupted
+    OfflineOutput output;
+    ManualClockSource manual;
+    std::string error;  // the failure's one-line reason
+};
+
+// What the frame loop leaves for the close.
+struct FramesRun {
+    bool ok = true;
+    std::int64_t lastFrame = 0;  // the last frame drawn
+    Clock::time_point prerollStart;
+    Clock::time_point outputStart;
+};
+
+// How a render ends. Each way has its row in kEndings below.
+enum class Ending {
+    Refused,      // the job asks for what this demo cannot give (a bad command line)
+    Failed,       // nothing is kept
+    NothingKept,  // interrupted before the first frame was written
+    NotClosed,    // interrupted, and what was written could not be closed properly
+    KeptVideo,    // interrupted: the part rendered stays under the partial name
+    KeptFrames,   // interrupted: the frames so far and their sound stay
+    KeptNothing,  // interrupted while measuring: nothing was to be kept
+    Wrote,        // the output has its name
+    Measured,     // nothing was to be written
+};
+
+// What an ending's message may mention.
+struct EndingFacts {
+    const Render& render;
+    std::int64_t frames;  // frames written
+    std::string where;    // where an interrupted render's part is
+};
+
+struct EndingRow {
+    Ending ending;
+    int status;        // the process exit status
+    bool interrupted;  // the caller then ends the process as SIGINT would
+    std::string (*message)(const EndingFacts&);  // the line after "halcyone: "; null for none
+};
+
+const EndingRow kEndings[] = {
+    {Ending::Refused, 2, false, [](const EndingFacts& f) { return f.render.error; }},
+    {Ending::Failed, 1, false, [](const EndingFacts& f) { return f.render.error; }},
+    {Ending::NothingKept, 1, true,
+     [](const EndingFacts&) {
+         return std::string("interrupted before the first frame was written; nothing was kept");
+     }},
+    {Ending::NotClosed, 1, true, [](const EndingFacts& f) { return "interrupted, and " + f.render.error; }},
+    {Ending::KeptVideo, 1, true,
+     [](const EndingFacts& f) {
+         return "interrupted after " + std::to_string(f.frames) + " frames: the part rendered is in " + f.where;
+     }},
+    {Ending::KeptFrames, 1, true,
+     [](const EndingFacts& f) {
+         return "interrupted after " + std::to_string(f.frames) + " frames: they and their sound are in " + f.where;
+     }},
+    {Ending::KeptNothing, 1, true, nullptr},
+    {Ending::Wrote, 0, false,
+     [](const EndingFacts& f) {
+         const OfflineJob& job = f.render.job;
+         return "wrote " + (job.output == OfflineOutputKind::Frames ? job.path + "/" : job.path) + ": " +
+                std::to_string(f.frames) + " frames at " + std::to_string(job.fps) + " fps, " +
+                std::to_string(job.width) + "x" + std::to_string(job.height) + ", " +
+                clockText(f.frames * 1000 / job.fps) + " of the time line from " +
+                clockText(f.render.timeline.firstFrame * 1000 / job.fps);
+     }},
+    {Ending::Measured, 0, false, nullptr},
+};
+
+// Says how the render ended and gives its result. A render that failed or was refused reports no
+// figures: nothing of it is kept.
+OfflineResult endRender(Ending ending, const EndingFacts& facts, OfflineResult result) {
+    for (const EndingRow& row : kEndings) {
+        if (row.ending != ending) continue;
+        if (row.message != nullptr) std::fprintf(stderr, "halcyone: %s\n", row.message(facts).c_str());
+        if (row.status != 0 && !row.interrupted) result = OfflineResult();
+        result.status = row.status;
+        result.interrupted = row.interrupted;
+        return result;
+    }
+    return result;
 }
 
-}  // namespace
+// An end before the first frame: nothing was drawn or written.
+OfflineResult endEarly(const Render& render, Ending ending) {
+    return endRender(ending, {render, 0, ""}, OfflineResult());
+}
 
-OfflineResult renderOffline(const OfflineJob& job) {
+// --- Opening ---
+
+// The real-time run's settings for this job.
+void applySettings(const OfflineJob& job) {
     DemoSettings.width = job.width;
     DemoSettings.height = job.height;
     DemoSettings.fullscreen = false;
@@ -75,151 +156,196 @@ OfflineResult renderOffline(const OfflineJob& job) {
     DemoSettings.fsaaSamples = 0;
     DemoSettings.runConfirmed = true;
     setDataDir(job.dataDir);
+}
 
-    std::string error;
-    if (!openHeadlessGL(job.width, job.height, &error)) return failed(1, error);
-    OfflineMix mix;
-    if (!mix.start(job.music, &error)) return failed(1, error);
-
+// The real-time start-up without a window or device: GL, the sound, the fonts, the loading frames and
+// the run's set-up.
+bool startUp(Render* r) {
+    if (!openHeadlessGL(r->job.width, r->job.height, &r->error)) return false;
+    if (!r->mix.start(r->job.music, &r->error)) return false;
     buildFonts();
     renderLoadingFrame(0.0f, clearColour);
     RunSetupHooks hooks;
     hooks.progress = loadingProgress;
-    setUpRun(job.seed, hooks);
+    setUpRun(r->job.seed, hooks);
+    return true;
+}
+
+// The frames to draw and to write, now that the demo's length is known. False when --from/--to hold
+// none of them.
+bool planFrames(Render* r) {
+    const OfflineJob& job = r->job;
     const int demoEndMs = RunPlan.effectWindow[1].endMs + RunPlan.endTailMs;
-    if (job.fromMs >= 0 && job.fromMs >= demoEndMs)
-        return failed(2, "--from " + std::to_string(job.fromMs) + " lies beyond the end of the demo (" +
-                             std::to_string(demoEndMs) + " ms with this seed and these songs)");
+    if (job.fromMs >= 0 && job.fromMs >= demoEndMs) {
+        r->error = "--from " + std::to_string(job.fromMs) + " lies beyond the end of the demo (" +
+                   std::to_string(demoEndMs) + " ms with this seed and these songs)";
+        return false;
+    }
+    r->timeline = OfflineTimeline::make(job.fps, r->mix.sampleRate(), job.fromMs, job.toMs);
+    const std::int64_t lastFrameEnd = std::min(r->timeline.endFrame, r->timeline.framesUntil(demoEndMs));
+    if (lastFrameEnd <= r->timeline.firstFrame) {
+        r->error = "no frame at " + std::to_string(job.fps) + " fps lies between --from " +
+                   std::to_string(job.fromMs) + " and the end (" +
+                   std::to_string(job.toMs >= 0 ? std::min(job.toMs, demoEndMs) : demoEndMs) + " ms)";
+        return false;
+    }
+    r->expectedFrames = lastFrameEnd - r->timeline.firstFrame;
+    return true;
+}
 
-    const OfflineTimeline timeline = OfflineTimeline::make(job.fps, mix.sampleRate(), job.fromMs, job.toMs);
-    const std::int64_t lastFrameEnd = std::min(timeline.endFrame, timeline.framesUntil(demoEndMs));
-    if (lastFrameEnd <= timeline.firstFrame)
-        return failed(2, "no frame at " + std::to_string(job.fps) + " fps lies between --from " +
-                             std::to_string(job.fromMs) + " and the end (" +
-                             std::to_string(job.toMs >= 0 ? std::min(job.toMs, demoEndMs) : demoEndMs) + " ms)");
-    const std::int64_t expectedFrames = lastFrameEnd - timeline.firstFrame;
-
+bool openOutput(Render* r) {
     VideoFormat format;
-    format.width = job.width;
-    format.height = job.height;
-    format.fps = job.fps;
-    format.sampleRate = mix.sampleRate();
-    format.channels = mix.channels();
+    format.width = r->job.width;
+    format.height = r->job.height;
+    format.fps = r->job.fps;
+    format.sampleRate = r->mix.sampleRate();
+    format.channels = r->mix.channels();
     // From here on Ctrl-C only asks the loop to stop, so that what is written gets closed properly.
     catchInterrupt();
-    OfflineOutput output;
-    if (!output.open(job.output, job.path, format, &error)) return failed(1, error);
+    return r->output.open(r->job.output, r->job.path, format, &r->error);
+}
 
-    if (job.music) tracks[RunPlan.currentSong].play();
-    ManualClockSource manual;
-    manual.ticks = 0;
-    demoClock.setSource(manual.source());
+// The song starts and the demo clock stands at 0, to be moved by hand.
+void startClock(Render* r) {
+    if (r->job.music) tracks[RunPlan.currentSong].play();
+    r->manual.ticks = 0;
+    demoClock.setSource(r->manual.source());
     demoClock.start();
+}
 
+// --- The frames ---
+
+// The sound mixed up to each frame's time; what lies in the written part goes to the output.
+class SoundFeed {
+public:
+    explicit SoundFeed(std::int64_t firstWritten) : firstWritten_(firstWritten) {}
+
+    // Mixes up to `until` (sound frames).
+    bool mixUpTo(std::int64_t until, Render* r) {
+        if (until <= mixed_) return true;
+        r->mix.mix(until - mixed_, &sound_);
+        const std::int64_t skip = std::max<std::int64_t>(0, firstWritten_ - mixed_);
+        const std::int64_t count = until - mixed_;
+        mixed_ = until;
+        if (skip >= count) return true;
+        return r->output.writeSound(sound_.data() + skip * r->mix.channels(), count - skip, &r->error);
+    }
+
+private:
+    std::int64_t firstWritten_;
+    std::int64_t mixed_ = 0;
+    std::vector<float> sound_;
+};
+
+// Hands the frame just drawn to the output, through a buffer kept between frames.
+bool writeDrawnFrame(Render* r, std::vector<unsigned char>* pixels) {
+    if (r->job.output == OfflineOutputKind::None) {
+        // Measuring the drawing alone: the frame must still be rasterised, not just queued.
+        glFinish();
+        r->output.writeFrame(nullptr, &r->error);
+        return true;
+    }
+    readFramebuffer(r->job.width, r->job.height, RowOrder::BottomUp, pixels);
+    return r->output.writeFrame(pixels->data(), &r->error);
+}
+
+// Draws every frame up to the end of the demo, of --to or of an interruption, writing those from
+// --from on, with their sound.
+FramesRun runFrames(Render* r, ProgressBar* progress) {
+    const OfflineJob& job = r->job;
+    const OfflineTimeline& timeline = r->timeline;
     if (timeline.firstFrame > 0 && job.showProgress)
         std::fprintf(stderr, "halcyone: drawing the time line up to %s without writing it\n",
                      clockText(job.fromMs).c_str());
 
-    const std::int64_t soundStart = timeline.soundBefore(timeline.firstFrame);
-    std::int64_t soundMixed = 0;
-    std::vector<float> sound;
-    // Mixes the sound up to `until` (sound frames), writing what lies in the written part.
-    auto mixUpTo = [&](std::int64_t until) {
-        if (until <= soundMixed) return true;
-        mix.mix(until - soundMixed, &sound);
-        const std::int64_t skip = std::max<std::int64_t>(0, soundStart - soundMixed);
-        const std::int64_t count = until - soundMixed;
-        soundMixed = until;
-        if (skip >= count) return true;
-        return output.writeSound(sound.data() + skip * mix.channels(), count - skip, &error);
-    };
-
-    ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0, long(expectedFrames));
+    SoundFeed sound(timeline.soundBefore(timeline.firstFrame));
     std::vector<unsigned char> pixels;
-    const Clock::time_point prerollStart = Clock::now();
-    Clock::time_point outputStart = prerollStart;
+    FramesRun run;
+    run.prerollStart = Clock::now();
+    run.outputStart = run.prerollStart;
     bool scissored = false;
-    bool ok = true;
     std::int64_t frame = 0;
     for (;; ++frame) {
         const bool writing = frame >= timeline.firstFrame;
         if (frame == timeline.firstFrame) {
             if (scissored) glDisable(GL_SCISSOR_TEST);
             scissored = false;
-            outputStart = Clock::now();
-            if (job.showProgress) progress.update(0, 0.0);
+            run.outputStart = Clock::now();
+            if (job.showProgress) progress->update(0, 0.0);
         } else if (!writing && !scissored) {
             // Nothing of a frame before `from` is seen: let the rasteriser skip all but one pixel.
             glScissor(0, 0, 1, 1);
             glEnable(GL_SCISSOR_TEST);
             scissored = true;
         }
-        manual.ticks = std::uint64_t(timeline.clockTicks(frame, std::int64_t(manual.ticksPerSecond)));
-        if (!(ok = mixUpTo(timeline.soundBefore(frame)))) break;
+        r->manual.ticks = std::uint64_t(timeline.clockTicks(frame, std::int64_t(r->manual.ticksPerSecond)));
+        if (!(run.ok = sound.mixUpTo(timeline.soundBefore(frame), r))) break;
         const int t = drawDemoFrame(SeekKeys{});
-        if (writing && job.output == OfflineOutputKind::None) {
-            // Measuring the drawing alone: the frame must still be rasterised, not just queued.
-            glFinish();
-            output.writeFrame(nullptr, &error);
-        } else if (writing) {
-            readFrame(job.width, job.height, &pixels);
-            if (!(ok = output.writeFrame(pixels.data(), &error))) break;
-        }
+        if (writing && !(run.ok = writeDrawnFrame(r, &pixels))) break;
         const bool ended = finishDemoFrame(t);
-        if (writing && job.showProgress) progress.update(long(output.framesWritten()), secondsSince(outputStart));
+        if (writing && job.showProgress)
+            progress->update(long(r->output.framesWritten()), secondsSince(run.outputStart));
         if (ended || frame + 1 >= timeline.endFrame || interruptRequested()) break;
     }
+    run.lastFrame = frame;
     // The sound runs to the end of the last frame's time.
-    if (ok) ok = mixUpTo(timeline.soundBefore(frame + 1));
+    if (run.ok) run.ok = sound.mixUpTo(timeline.soundBefore(frame + 1), r);
+    return run;
+}
 
-    // The real-time run's shutdown: only the audio is released.
-    if (job.music) {
-        tracks[RunPlan.currentSong].pause();
-        tracks[0].release();
-        tracks[1].release();
-        Sound::destroy();
-        soundSystem = nullptr;
+// --- Closing ---
+
+// After Ctrl-C: what was written is closed and kept, when there is any.
+Ending keepInterrupted(Render* r, std::int64_t frames, std::string* where) {
+    if (frames == 0) {
+        r->output.abandon();
+        return Ending::NothingKept;
     }
+    if (!r->output.finishInterrupted(where, &r->error)) return Ending::NotClosed;
+    if (r->job.output == OfflineOutputKind::Video) return Ending::KeptVideo;
+    if (r->job.output == OfflineOutputKind::Frames) return Ending::KeptFrames;
+    return Ending::KeptNothing;
+}
+
+// Releases the sound, finishes the output as the run ended and reports.
+OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress) {
+    // The real-time run's shutdown: only the audio is released.
+    r->mix.stop();
 
     OfflineResult result;
-    result.frames = output.framesWritten();
-    result.outputSeconds = secondsSince(outputStart);
-    result.prerollFrames = std::min(frame + 1, timeline.firstFrame);
-    result.prerollSeconds = std::chrono::duration<double>(outputStart - prerollStart).count();
-    if (job.showProgress) progress.finish(long(result.frames), result.outputSeconds);
-    if (!ok) {
-        output.abandon();
-        return failed(1, error);
+    result.frames = r->output.framesWritten();
+    result.outputSeconds = secondsSince(run.outputStart);
+    result.prerollFrames = std::min(run.lastFrame + 1, r->timeline.firstFrame);
+    result.prerollSeconds = std::chrono::duration<double>(run.outputStart - run.prerollStart).count();
+    if (r->job.showProgress) progress->finish(long(result.frames), result.outputSeconds);
+
+    std::string where;
+    Ending ending;
+    if (!run.ok) {
+        r->output.abandon();
+        ending = Ending::Failed;
+    } else if (interruptRequested()) {
+        ending = keepInterrupted(r, result.frames, &where);
+    } else if (!r->output.finish(&r->error)) {
+        ending = Ending::Failed;
+    } else {
+        ending = r->job.output != OfflineOutputKind::None ? Ending::Wrote : Ending::Measured;
     }
-    if (interruptRequested()) {
-        std::string where;
-        result.interrupted = true;
-        result.status = 1;
-        if (result.frames == 0) {
-            output.abandon();
-            std::fprintf(stderr, "halcyone: interrupted before the first frame was written; nothing was kept\n");
-            return result;
-        }
-        if (!output.finishInterrupted(&where, &error)) {
-            std::fprintf(stderr, "halcyone: interrupted, and %s\n", error.c_str());
-            return result;
-        }
-        if (job.output == OfflineOutputKind::Video)
-            std::fprintf(stderr, "halcyone: interrupted after %lld frames: the part rendered is in %s\n",
-                         (long long)result.frames, where.c_str());
-        else if (job.output == OfflineOutputKind::Frames)
-            std::fprintf(stderr, "halcyone: interrupted after %lld frames: they and their sound are in %s\n",
-                         (long long)result.frames, where.c_str());
-        return result;
-    }
-    if (!output.finish(&error)) return failed(1, error);
-    if (job.output != OfflineOutputKind::None)
-        std::fprintf(stderr, "halcyone: wrote %s: %lld frames at %d fps, %dx%d, %s of the time line from %s\n",
-                     job.output == OfflineOutputKind::Frames ? (job.path + "/").c_str() : job.path.c_str(),
-                     (long long)result.frames, job.fps, job.width, job.height,
-                     clockText(result.frames * 1000 / job.fps).c_str(),
-                     clockText(timeline.firstFrame * 1000 / job.fps).c_str());
-    return result;
+    return endRender(ending, {*r, result.frames, where}, result);
+}
+
+}  // namespace
+
+OfflineResult renderOffline(const OfflineJob& job) {
+    Render render(job);
+    applySettings(job);
+    if (!startUp(&render)) return endEarly(render, Ending::Failed);
+    if (!planFrames(&render)) return endEarly(render, Ending::Refused);
+    if (!openOutput(&render)) return endEarly(render, Ending::Failed);
+    startClock(&render);
+    ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0, long(render.expectedFrames));
+    const FramesRun run = runFrames(&render, &progress);
+    return closeRender(&render, run, &progress);
 }
 
 int runOfflineRender(const CommandLine& c) {

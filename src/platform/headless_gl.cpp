@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 SDL_Window* window = nullptr;
@@ -63,14 +63,21 @@ void presentHeadless() {
     if (window != nullptr) SDL_GL_SwapWindow(window);
 }
 
-std::vector<unsigned char> readFramebufferTopDown(int width, int height) {
-    std::vector<unsigned char> bottomUp(size_t(width) * height * 4);
+void readFramebuffer(int width, int height, RowOrder order, std::vector<unsigned char>* pixels) {
+    pixels->resize(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<unsigned char> topDown(bottomUp.size());
-    const size_t row = size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
-    for (size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
-    return topDown;
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+    unsigned char* p = pixels->data();
+    if (order == RowOrder::TopDown) {
+        const size_t row = size_t(width) * 4;
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(p + size_t(y) * row, p + size_t(y + 1) * row, p + size_t(height - 1 - y) * row);
+    }
+    for (size_t i = 3; i < pixels->size(); i += 4) p[i] = 255;
+}
+
+std::vector<unsigned char> readFramebufferTopDown(int width, int height) {
+    std::vector<unsigned char> pixels;
+    readFramebuffer(width, height, RowOrder::TopDown, &pixels);
+    return pixels;
 }

@@ -11,5 +11,11 @@ bool openHeadlessGL(int width, int height, std::string* error);
 // Shows the finished frame (swaps buffers) of the headless window.
 void presentHeadless();
 
-// The framebuffer as RGBA rows, top row first, alpha forced to 255.
+enum class RowOrder { BottomUp, TopDown };
+
+// The width x height framebuffer as RGBA rows into *pixels, which keeps its storage between calls of
+// one size. BottomUp is glReadPixels' own order. Alpha is forced to 255: blending leaves it below,
+// and no written image may carry that.
+void readFramebuffer(int width, int height, RowOrder order, std::vector<unsigned char>* pixels);
+// The same into a new buffer, top row first.
 std::vector<unsigned char> readFramebufferTopDown(int width, int height);

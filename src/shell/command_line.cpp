@@ -29,6 +29,135 @@ bool parseSize(const char* text, int* width, int* height) {
     return true;
 }
 
+// One option of the table below. A flag applies at once; an option with a value takes the next
+// argument whatever it looks like. apply() returns false when the option will not do, with a message
+// of its own in *error or, when it leaves that empty, the option's `complaint` (the message for a
+// missing value too). A flag has no complaint: its apply() words its own refusal.
+struct Option {
+    const char* name;
+    bool takesValue;
+    const char* complaint;
+    bool (*apply)(const char* value, CommandLine* c, std::string* error);
+};
+
+bool setFullscreen(bool fullscreen, CommandLine* c, std::string* error) {
+    if (c->fullscreenGiven && c->fullscreen != fullscreen) {
+        *error = "--windowed and --fullscreen exclude each other";
+        return false;
+    }
+    c->fullscreenGiven = true;
+    c->fullscreen = fullscreen;
+    return true;
+}
+
+bool setResolution(const char* v, CommandLine* c, std::string* error) {
+    if (std::strcmp(v, "1024x768") == 0) {
+        c->width = 1024;
+        c->height = 768;
+    } else if (std::strcmp(v, "1280x1024") == 0) {
+        c->width = 1280;
+        c->height = 1024;
+    } else {
+        *error = std::string("bad --resolution '") + v + "': use 1024x768 or 1280x1024";
+        return false;
+    }
+    c->resolutionGiven = true;
+    return true;
+}
+
+// A number in [min, max] into *value, with *given set.
+template <typename T>
+bool setNumber(const char* v, long min, long max, bool* given, T* value) {
+    long n = 0;
+    if (!parseInt(v, min, max, &n)) return false;
+    *given = true;
+    *value = T(n);
+    return true;
+}
+
+// A flag that sets one member.
+template <bool CommandLine::*flag, bool to>
+bool setFlag(const char*, CommandLine* c, std::string*) {
+    c->*flag = to;
+    return true;
+}
+
+// A non-empty text into *value.
+bool setText(const char* v, std::string* value) {
+    if (*v == '\0') return false;
+    *value = v;
+    return true;
+}
+
+const Option kOptions[] = {
+    {"--no-dialog", false, nullptr, setFlag<&CommandLine::showDialog, false>},
+    {"--windowed", false, nullptr,
+     [](const char*, CommandLine* c, std::string* e) { return setFullscreen(false, c, e); }},
+    {"--fullscreen", false, nullptr,
+     [](const char*, CommandLine* c, std::string* e) { return setFullscreen(true, c, e); }},
+    {"--resolution", true, "--resolution needs a value: 1024x768 or 1280x1024", setResolution},
+    {"--fsaa", true, "--fsaa takes 0, 2 or 4",
+     [](const char* v, CommandLine* c, std::string*) {
+         long n = 0;
+         if (!parseInt(v, 0, 4, &n) || (n != 0 && n != 2 && n != 4)) return false;
+         c->fsaaGiven = true;
+         c->fsaaSamples = int(n);
+         return true;
+     }},
+    {"--no-music", false, nullptr, setFlag<&CommandLine::noMusic, true>},
+    {"--seed", true, "--seed takes an unsigned 32-bit number",
+     [](const char* v, CommandLine* c, std::string*) {
+         return setNumber(v, 0, long(UINT32_MAX), &c->seedGiven, &c->seed);
+     }},
+    {"--data", true, "--data needs a folder",
+     [](const char* v, CommandLine* c, std::string*) { return setText(v, &c->dataDir); }},
+    {"--verbose", false, nullptr, setFlag<&CommandLine::verbose, true>},
+    {"--print-plan", false, nullptr, setFlag<&CommandLine::printPlan, true>},
+    {"--render", true, "--render needs an output file",
+     [](const char* v, CommandLine* c, std::string*) { return setText(v, &c->renderFile); }},
+    {"--frames", true, "--frames needs a folder",
+     [](const char* v, CommandLine* c, std::string*) { return setText(v, &c->framesDir); }},
+    {"--fps", true, "--fps takes a number from 1 to 240",
+     [](const char* v, CommandLine* c, std::string*) {
+         long n = 0;
+         if (!parseInt(v, 1, 240, &n)) return false;
+         c->fps = int(n);
+         return true;
+     }},
+    {"--size", true, "--size takes WxH, for instance 640x480",
+     [](const char* v, CommandLine* c, std::string*) {
+         if (!parseSize(v, &c->outWidth, &c->outHeight)) return false;
+         c->sizeGiven = true;
+         return true;
+     }},
+    {"--from", true, "--from takes milliseconds",
+     [](const char* v, CommandLine* c, std::string*) { return setNumber(v, 0, INT_MAX, &c->fromGiven, &c->fromMs); }},
+    {"--to", true, "--to takes milliseconds",
+     [](const char* v, CommandLine* c, std::string*) { return setNumber(v, 0, INT_MAX, &c->toGiven, &c->toMs); }},
+    {"--help", false, nullptr, setFlag<&CommandLine::help, true>},
+    {"-h", false, nullptr, setFlag<&CommandLine::help, true>},
+    {"--version", false, nullptr, setFlag<&CommandLine::version, true>},
+};
+
+const Option* findOption(const char* name) {
+    for (const Option& option : kOptions)
+        if (std::strcmp(option.name, name) == 0) return &option;
+    return nullptr;
+}
+
+// The rules that concern more than one option.
+bool checkCombination(const CommandLine& c, std::string* error) {
+    if (!c.renderFile.empty() && !c.framesDir.empty())
+        *error = "--render and --frames exclude each other";
+    else if (c.fromGiven && c.toGiven && c.fromMs >= c.toMs)
+        *error = "--from must lie before --to";
+    else if (!c.offline() && (c.sizeGiven || c.fromGiven || c.toGiven))
+        *error = "--size, --from and --to only apply with --render or --frames";
+    else
+        return true;
+    return false;
+}
+
 }  // namespace
 
 const char* commandLineUsage() {
@@ -53,90 +182,27 @@ const char* commandLineUsage() {
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine c;
-    auto fail = [&](const std::string& message) {
-        *error = message;
-        return false;
-    };
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char** v) {
-            if (i + 1 >= argc) return false;
-            *v = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        long n = 0;
-        if (arg == "--no-dialog") {
-            c.showDialog = false;
-        } else if (arg == "--windowed" || arg == "--fullscreen") {
-            if (c.fullscreenGiven && c.fullscreen != (arg == "--fullscreen"))
-                return fail("--windowed and --fullscreen exclude each other");
-            c.fullscreenGiven = true;
-            c.fullscreen = arg == "--fullscreen";
-        } else if (arg == "--resolution") {
-            if (!value(&v)) return fail("--resolution needs a value: 1024x768 or 1280x1024");
-            if (std::strcmp(v, "1024x768") == 0) {
-                c.width = 1024;
-                c.height = 768;
-            } else if (std::strcmp(v, "1280x1024") == 0) {
-                c.width = 1280;
-                c.height = 1024;
-            } else {
-                return fail(std::string("bad --resolution '") + v + "': use 1024x768 or 1280x1024");
+        const Option* option = findOption(argv[i]);
+        if (option == nullptr) {
+            *error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            return false;
+        }
+        const char* value = nullptr;
+        if (option->takesValue) {
+            if (i + 1 >= argc) {
+                *error = option->complaint;
+                return false;
             }
-            c.resolutionGiven = true;
-        } else if (arg == "--fsaa") {
-            if (!value(&v) || !parseInt(v, 0, 4, &n) || (n != 0 && n != 2 && n != 4))
-                return fail("--fsaa takes 0, 2 or 4");
-            c.fsaaGiven = true;
-            c.fsaaSamples = int(n);
-        } else if (arg == "--no-music") {
-            c.noMusic = true;
-        } else if (arg == "--seed") {
-            if (!value(&v) || !parseInt(v, 0, long(UINT32_MAX), &n))
-                return fail("--seed takes an unsigned 32-bit number");
-            c.seedGiven = true;
-            c.seed = std::uint32_t(n);
-        } else if (arg == "--data") {
-            if (!value(&v) || *v == '\0') return fail("--data needs a folder");
-            c.dataDir = v;
-        } else if (arg == "--verbose") {
-            c.verbose = true;
-        } else if (arg == "--print-plan") {
-            c.printPlan = true;
-        } else if (arg == "--render") {
-            if (!value(&v) || *v == '\0') return fail("--render needs an output file");
-            c.renderFile = v;
-        } else if (arg == "--frames") {
-            if (!value(&v) || *v == '\0') return fail("--frames needs a folder");
-            c.framesDir = v;
-        } else if (arg == "--fps") {
-            if (!value(&v) || !parseInt(v, 1, 240, &n)) return fail("--fps takes a number from 1 to 240");
-            c.fps = int(n);
-        } else if (arg == "--size") {
-            if (!value(&v) || !parseSize(v, &c.outWidth, &c.outHeight))
-                return fail("--size takes WxH, for instance 640x480");
-            c.sizeGiven = true;
-        } else if (arg == "--from") {
-            if (!value(&v) || !parseInt(v, 0, INT_MAX, &n)) return fail("--from takes milliseconds");
-            c.fromGiven = true;
-            c.fromMs = int(n);
-        } else if (arg == "--to") {
-            if (!value(&v) || !parseInt(v, 0, INT_MAX, &n)) return fail("--to takes milliseconds");
-            c.toGiven = true;
-            c.toMs = int(n);
-        } else if (arg == "--help" || arg == "-h") {
-            c.help = true;
-        } else if (arg == "--version") {
-            c.version = true;
-        } else {
-            return fail("unknown option '" + arg + "' (see --help)");
+            value = argv[++i];
+        }
+        std::string complaint;
+        if (!option->apply(value, &c, &complaint)) {
+            *error = complaint.empty() ? option->complaint : complaint;
+            return false;
         }
     }
-    if (!c.renderFile.empty() && !c.framesDir.empty()) return fail("--render and --frames exclude each other");
-    if (c.fromGiven && c.toGiven && c.fromMs >= c.toMs) return fail("--from must lie before --to");
-    if (!c.offline() && (c.sizeGiven || c.fromGiven || c.toGiven))
-        return fail("--size, --from and --to only apply with --render or --frames");
+    if (!checkCombination(c, error)) return false;
     *out = c;
     return true;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <string>
 
 #include "audio/sound.h"
@@ -20,6 +19,7 @@
 #include "run/run_plan.h"
 #include "shell/run_setup.h"
 #include "shell/setup_dialog.h"
+#include "shell/sound_lifetime.h"
 
 namespace {
 
@@ -42,29 +42,19 @@ struct FullscreenGuard {
     ~FullscreenGuard() { glWindow.leaveFullscreen(); }
 };
 
-bool startSound() {
-    try {
-        soundSystem = Sound::create();
-    } catch (const char* message) {
-        std::fprintf(stderr, "halcyone: cannot create the sound system: %s\n", message);
-        return false;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "halcyone: cannot create the sound system: %s\n", e.what());
-        return false;
+bool startLiveSound() {
+    std::string reason;
+    switch (startSound(SoundOutput::Device, &reason)) {
+        case SoundStart::Started:
+            return true;
+        case SoundStart::NotCreated:
+            std::fprintf(stderr, "halcyone: cannot create the sound system: %s\n", reason.c_str());
+            return false;
+        case SoundStart::NotStarted:
+            std::fprintf(stderr, "halcyone: cannot start the sound output\n");
+            return false;
     }
-    if (!Sound::init()) {
-        std::fprintf(stderr, "halcyone: cannot start the sound output\n");
-        return false;
-    }
-    return true;
-}
-
-void stopSound() {
-    tracks[RunPlan.currentSong].pause();
-    tracks[0].release();
-    tracks[1].release();
-    Sound::destroy();
-    soundSystem = nullptr;
+    return false;
 }
 
 }  // namespace
@@ -124,7 +114,7 @@ int runDemo(const CommandLine& commandLine) {
             std::fprintf(stderr, "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz\n",
                          DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz());
     }
-    if (DemoSettings.musicEnabled && !startSound()) return 1;
+    if (DemoSettings.musicEnabled && !startLiveSound()) return 1;
 
     const std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCount();
     std::fprintf(stderr, "halcyone: seed %u\n", unsigned(seed));

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "io/child_process.h"
 
 namespace {
 
@@ -25,20 +24,6 @@ std::string makeTempName(const char* pattern) {
     const int fd = mkstemp(&name[0]);
     if (fd >= 0) close(fd);
     return name;
-}
-
-std::vector<std::string> mergedEnvironment(const std::vector<std::string>& changes) {
-    std::vector<std::string> result;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& c : changes)
-            if (c.substr(0, c.find('=')) == name) replaced = true;
-        if (!replaced) result.push_back(entry);
-    }
-    result.insert(result.end(), changes.begin(), changes.end());
-    return result;
 }
 
 }  // namespace
@@ -56,33 +41,12 @@ RunningProgram::~RunningProgram() {
 bool RunningProgram::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
     outPath_ = makeTempName("halcyone-test-out-XXXXXX");
     errPath_ = makeTempName("halcyone-test-err-XXXXXX");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const std::vector<std::string> env = mergedEnvironment(environment);
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const int r = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (r != 0) pid_ = -1;
-    return r == 0;
+    const int spawned = spawnChild(argv,
+                                   {ChildDescriptor::open(0, "/dev/null", O_RDONLY),
+                                    ChildDescriptor::open(1, outPath_, O_WRONLY | O_TRUNC),
+                                    ChildDescriptor::open(2, errPath_, O_WRONLY | O_TRUNC)},
+                                   &pid_, environment);
+    return spawned == 0;
 }
 
 void RunningProgram::signal(int number) {
@@ -92,20 +56,13 @@ void RunningProgram::signal(int number) {
 bool RunningProgram::wait(int timeoutMs) {
     if (pid_ <= 0) return false;
     if (exited_) return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int s = 0;
-        const pid_t r = waitpid(pid_, &s, WNOHANG);
-        if (r == pid_) {
-            exited_ = true;
-            status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
-            // Anything the program left running in its group goes with it.
-            kill(-pid_, SIGKILL);
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    int s = 0;
+    if (!waitChild(pid_, timeoutMs, &s)) return false;
+    exited_ = true;
+    status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+    // Anything the program left running in its group goes with it.
+    kill(-pid_, SIGKILL);
+    return true;
 }
 
 bool RunningProgram::waitForStderr(const std::string& text, int timeoutMs) {

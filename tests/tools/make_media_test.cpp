@@ -15,12 +15,11 @@
 #include <vector>
 
 #include <mpg123.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "media/credit_cards.h"
 #include "media/mastering.h"
 #include "support/jpeg_test_decode.h"
+#include "support/running_program.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -87,39 +86,17 @@ struct ToolRun {
   std::string errors;
 };
 
-// Runs make-media with an argument vector; stderr is collected through a file.
-ToolRun runMakeMedia(const std::vector<std::string>& args, const std::string& errorFile,
-                 void (*whileRunning)(pid_t) = nullptr) {
+// Runs make-media through the tests' one program starter; whileRunning may signal it meanwhile.
+ToolRun runMakeMedia(const std::vector<std::string>& args, void (*whileRunning)(RunningProgram&) = nullptr) {
   ToolRun run;
-  pid_t child = fork();
-  if (child == 0) {
-    FILE* errors = std::freopen(errorFile.c_str(), "w", stderr);
-    if (!errors) _exit(126);
-    std::vector<char*> argv;
-    std::string binary = MAKE_MEDIA_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
+  std::vector<std::string> argv = {MAKE_MEDIA_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunningProgram child;
+  if (!child.start(argv)) return run;
   if (whileRunning) whileRunning(child);
-  // No test may hang: kill the tool after a minute.
-  int status = 0;
-  for (int waited = 0; waited < 600; ++waited) {
-    if (waitpid(child, &status, WNOHANG) == child) {
-      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (run.status == -1) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  const std::vector<char> text = fileBytes(errorFile);
-  run.errors.assign(text.begin(), text.end());
+  // No test may hang: the tool is killed after a minute.
+  if (child.wait(60000)) run.status = child.status();
+  run.errors = child.err();
   return run;
 }
 
@@ -202,7 +179,6 @@ TEST(MakeMedia, RefusesFoldersItCannotOrMustNotWriteAndLeavesThemAsTheyWere) {
   std::ofstream(scratch.file("file")) << "not a folder";
   fs::create_directory(scratch.file("full"));
   std::ofstream(scratch.file("full/mine.txt")) << "the user's";
-  const std::string errors = scratch.file("errors.txt");
   struct Case { std::string dir; std::string reason; };
   const Case cases[] = {
       {scratch.file("file/data"), "Not a directory"},
@@ -212,16 +188,16 @@ TEST(MakeMedia, RefusesFoldersItCannotOrMustNotWriteAndLeavesThemAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir);
-    const ToolRun run = runMakeMedia({c.dir, "--seconds", "1", "--songs", "1"}, errors);
+    const ToolRun run = runMakeMedia({c.dir, "--seconds", "1", "--songs", "1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors.find("make-media: "), 0u) << run.errors;
     EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   }
-  EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"errors.txt", "file", "full"}));
+  EXPECT_EQ(namesIn(scratch.path()), (std::set<std::string>{"file", "full"}));
   EXPECT_EQ(namesIn(scratch.file("full")), std::set<std::string>{"mine.txt"});
 
-  const ToolRun usage = runMakeMedia({scratch.file("data"), "--songs", "12"}, errors);
+  const ToolRun usage = runMakeMedia({scratch.file("data"), "--songs", "12"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.errors.find("--songs"), std::string::npos) << usage.errors;
 }
@@ -231,7 +207,7 @@ TEST(MakeMedia, AnInterruptedRunLeavesNoFolderBehind) {
   static std::string watched;
   watched = scratch.path();
   // Interrupt once the temporary folder holds the first pictures, while the songs are rendering.
-  auto interrupt = [](pid_t child) {
+  auto interrupt = [](RunningProgram& child) {
     for (int waited = 0; waited < 300; ++waited) {
       bool started = false;
       std::error_code ec;
@@ -241,10 +217,10 @@ TEST(MakeMedia, AnInterruptedRunLeavesNoFolderBehind) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    kill(child, SIGINT);
+    child.signal(SIGINT);
   };
-  const ToolRun run = runMakeMedia({scratch.file("data"), "--seconds", "20"}, scratch.file("errors.txt"), interrupt);
+  const ToolRun run = runMakeMedia({scratch.file("data"), "--seconds", "20"}, interrupt);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.errors.find("make-media: interrupted"), std::string::npos) << run.errors;
-  EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"errors.txt"});
+  EXPECT_TRUE(namesIn(scratch.path()).empty());
 }

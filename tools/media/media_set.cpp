@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include "io/staged_path.h"  // Required for: StagedPath, the folder renamed into place
 #include "media/credit_cards.h"
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
@@ -165,9 +166,9 @@ bool makeMediaSet(const std::string& requestedDir, const MediaSetOptions& option
   if (!::mkdtemp(pattern.data()))
     return fail(error, "cannot create a folder next to " + dir + ": " + std::strerror(errno));
   const std::string temporary = pattern;
+  StagedPath staged(dir, temporary, StagedPath::Kind::Folder);
   auto abandon = [&](const std::string& reason) {
-    std::error_code ignored;
-    fs::remove_all(temporary, ignored);
+    staged.discard();
     return fail(error, reason);
   };
 
@@ -181,8 +182,7 @@ bool makeMediaSet(const std::string& requestedDir, const MediaSetOptions& option
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::chmod(temporary.c_str(), 0777 & ~mask);
-  if (std::rename(temporary.c_str(), dir.c_str()) != 0)
-    return abandon("cannot rename " + temporary + " to " + dir + ": " + std::strerror(errno));
+  if (!staged.commit()) return fail(error, "cannot rename " + temporary + " to " + dir + ": " + std::strerror(errno));
 
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::ostringstream text;
