@@ -17,12 +17,7 @@ void runFrameLoop(void (*afterFirstFrame)()) {
             if (quitRequested) return;
             continue;
         }
-        const HeldKeys held = readHeldKeys();
-        SeekKeys keys;
-        keys.right = held.right;
-        keys.left = held.left;
-        keys.shift = held.shift;
-        const int t = drawDemoFrame(keys);
+        const int t = drawDemoFrame(readSeekKeys());
         glWindow.present();
         if (first && afterFirstFrame != nullptr) afterFirstFrame();
         first = false;
