@@ -6,15 +6,12 @@
 #include "shell/frame.h"
 
 void runFrameLoop(void (*afterFirstFrame)()) {
-    bool quitRequested = false;
     bool first = true;
     for (;;) {
         const InputEvent event = pollInputEvent();
         if (event != InputEvent::None) {
-            if (event == InputEvent::Quit) return;
-            if (event == InputEvent::Escape) quitRequested = true;
+            if (event == InputEvent::Quit || event == InputEvent::Escape) return;
             if (event == InputEvent::Space) debugOverlay = !debugOverlay;
-            if (quitRequested) return;
             continue;
         }
         const int t = drawDemoFrame(readSeekKeys());
