@@ -59,10 +59,6 @@ bool openHeadlessGL(int width, int height, std::string* error) {
     return true;
 }
 
-void presentHeadless() {
-    if (window != nullptr) SDL_GL_SwapWindow(window);
-}
-
 std::vector<unsigned char> readFramebufferTopDown(int width, int height) {
     std::vector<unsigned char> bottomUp(size_t(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

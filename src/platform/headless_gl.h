@@ -8,8 +8,5 @@
 // False with a one-line reason in *error when no context can be had.
 bool openHeadlessGL(int width, int height, std::string* error);
 
-// Shows the finished frame (swaps buffers) of the headless window.
-void presentHeadless();
-
 // The framebuffer as RGBA rows, top row first, alpha forced to 255.
 std::vector<unsigned char> readFramebufferTopDown(int width, int height);
