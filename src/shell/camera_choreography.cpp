@@ -5,13 +5,10 @@
 
 #include "math/camera_path_set.h"
 #include "math/random.h"
+#include "math/truncated_pi.h"  // Required for: kTruncatedPi, kTruncatedTwoPi
 #include "shell/run_plan_draws.h"
 
 namespace {
-// Just below 2π and π, as the choreography was tuned with them.
-constexpr float kTurn = 6.283184f;
-constexpr float kHalfTurn = 3.141592f;
-
 // Each drawn value is worked out in double and rounded once where it is stored.
 double draw() { return frand(); }
 
@@ -44,7 +41,7 @@ void sphericalDrift(CameraPathSet& rig, int index, int points) {
 
 // Effect two, second layout: the eye circles the vertical axis, widening, looking at mid-height.
 void orbit(CameraPathSet& rig, int index, int points, float height) {
-    float phi = draw() * kTurn;
+    float phi = draw() * kTruncatedTwoPi;
     const float innerRadius = draw() * 50 + 100;
     const float outerRadius = (draw() * 0.57f + 1.1f) * innerRadius;
     const float spread = draw() * 3.1f + 1.9f;
@@ -67,8 +64,8 @@ void sphereWander(CameraPathSet& rig, int index, int points) {
     const float radiusB = draw() * 90 + 120;
     const float scale = draw() * 0.1f + 0.2f;
     const float step = draw() * 0.5f + 0.3f;
-    float theta = draw() * kHalfTurn;
-    float phi = draw() * kTurn;
+    float theta = draw() * kTruncatedPi;
+    float phi = draw() * kTruncatedTwoPi;
     for (int k = 0; k < points; ++k) {
         const float u = draw();
         const Vec3 eye = fromSpherical(lerp(radiusB, radiusA, u), theta, phi);

@@ -5,6 +5,7 @@
 
 #include "math/mat3.h"
 #include "math/random.h"
+#include "math/truncated_pi.h"  // Required for: kTruncatedTwoPi
 #include "math/vec3.h"
 #include "run/run_plan.h"
 
@@ -15,8 +16,6 @@ float taperFactor = 1.0f;
 StrandBuildInfo strandBuildInfo;
 
 namespace {
-// Slightly below 2π; every angle of the structure is drawn against this value.
-constexpr float kTwoPi = 6.283184f;
 constexpr int kStrands = 8;
 // A stem chain samples 40 points of its curve (39 boxes), a branch 15 (14 boxes).
 constexpr int kStemChainPoints = 40;
@@ -48,8 +47,8 @@ void growBranch(Strand* strand, const CatmullRomSpline& stem, bool contrastColou
     CatmullRomSpline path(kBranchControlPoints);
     const Vec3 start = stem.evaluate(randf(0.6, 0.2));
     const float thickness = randf(0.45, 0.4);
-    float theta = randf(kTwoPi);
-    float phi = randf(kTwoPi);
+    float theta = randf(kTruncatedTwoPi);
+    float phi = randf(kTruncatedTwoPi);
     float dTheta = randf(0.32, -0.16);
     float dPhi = randf(0.32, -0.16);
     const float ddTheta = randf(0.3, -0.15);
@@ -85,7 +84,7 @@ void buildStrand(int index) {
     const float swayX = randf(70.0, -35.0);
     const float swayZ = randf(70.0, -35.0);
     const float jitterRadius = randf(50.0, 5.0);
-    const float baseAngle = randf(kTwoPi);
+    const float baseAngle = randf(kTruncatedTwoPi);
     const float baseRadius = randf(5.0);
     const Vec3 base(float(baseRadius * std::cos(double(baseAngle))), 0.0f,
                     float(baseRadius * std::sin(double(baseAngle))));
@@ -93,13 +92,13 @@ void buildStrand(int index) {
 
     Mat3 rotation;
     if (RunPlan.layoutVariant) {
-        const float a = randf(kTwoPi);
-        const float b = randf(kTwoPi);
-        const float c = randf(kTwoPi);
+        const float a = randf(kTruncatedTwoPi);
+        const float b = randf(kTruncatedTwoPi);
+        const float c = randf(kTruncatedTwoPi);
         rotation.setRotation(a, b, c);
     } else {
         const float lean = randf(0.5, -0.25);
-        const float turn = randf(kTwoPi);
+        const float turn = randf(kTruncatedTwoPi);
         rotation.setRotation(lean, turn, 0.0f);
     }
 
@@ -162,7 +161,7 @@ void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, b
 
         Box* box = new Box;
         for (int k = 0; k < 4; ++k) {
-            const float angle = float(k) * 0.25f * kTwoPi;
+            const float angle = float(k) * 0.25f * kTruncatedTwoPi;
             const float s = float(std::sin(double(angle))) * halfWidth * thickness;
             const float c = float(std::cos(double(angle))) * halfWidth * thickness;
             box->corners[k] = p0 + side * (s * taper) + up * (c * taper);
