@@ -1,7 +1,6 @@
 // The camera shots of both effects. Every draw happens in the order written: the order is part of
 // what a seed replays.
 #include <cmath>
-#include <cstdlib>
 
 #include "math/camera_path_set.h"
 #include "math/random.h"
@@ -96,7 +95,7 @@ void fillCameraShots(CameraPathSet& rig) {
     const float height = RunPlan.structureHeight;
     const TimeWindow& two = RunPlan.effectWindow[1];
     for (int index = RunPlan.shotsTwoFirst; index < RunPlan.shotsTwoFirst + RunPlan.shotsTwoCount; ++index) {
-        const int points = std::rand() % 4 + 7;
+        const int points = randInt(4) + 7;
         rig.setShot(index, points, two.startMs, two.endMs);
         if (RunPlan.layoutVariant) {
             sphericalDrift(rig, index, points);

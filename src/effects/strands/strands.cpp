@@ -1,7 +1,6 @@
 #include "effects/strands/strands.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "math/mat3.h"
 #include "math/random.h"
@@ -35,7 +34,7 @@ float atLeastMinTurn(float rate) {
 }
 
 Vec3 baseColour(bool contrastColours, float grey) {
-    if (contrastColours) return std::rand() % 2 != 0 ? Vec3(grey, grey, grey) : Vec3();
+    if (contrastColours) return randInt(2) != 0 ? Vec3(grey, grey, grey) : Vec3();
     const float v = randf(0.5, 0.1);
     const float r = float((0.9 + 0.1 * frand()) * v);
     const float g = float((0.9 + 0.1 * frand()) * v);
@@ -75,7 +74,7 @@ void growBranch(Strand* strand, const CatmullRomSpline& stem, bool contrastColou
 
 void buildStrand(int index) {
     const StrandBuildInfo& info = strandBuildInfo;
-    const bool outline = info.outlinesAllowed && std::rand() % 4 == 0;
+    const bool outline = info.outlinesAllowed && randInt(4) == 0;
     Strand* strand = new Strand;
     strand->outline = outline;
     strands[index] = strand;
@@ -115,9 +114,9 @@ void buildStrand(int index) {
 
     addBoxChain(strand, stem, kStemChainPoints, outline, info.contrastColours, randf(0.5, 1.2));
 
-    const int attempts = 60 + std::rand() % 50;
+    const int attempts = 60 + randInt(50);
     for (int a = 0; a < attempts; ++a)
-        if (std::rand() % 2 != 0) growBranch(strand, stem, info.contrastColours);
+        if (randInt(2) != 0) growBranch(strand, stem, info.contrastColours);
 }
 }  // namespace
 
@@ -126,11 +125,11 @@ void buildStrands() {
     strands = new Strand*[kStrands];
 
     StrandBuildInfo& info = strandBuildInfo;
-    info.contrastColours = std::rand() % 4 == 0;
-    taperOn = std::rand() % 4 == 0;
+    info.contrastColours = randInt(4) == 0;
+    taperOn = randInt(4) == 0;
     taperFactor = randf(1.0, 1.0);
-    info.pathPointCount = 10 + std::rand() % 8;
-    info.outlinesAllowed = std::rand() % 3 == 0;
+    info.pathPointCount = 10 + randInt(8);
+    info.outlinesAllowed = randInt(3) == 0;
 
     for (int i = 0; i < kStrands; ++i) buildStrand(i);
 }
