@@ -1,10 +1,9 @@
 #include "shell/run_plan_draws.h"
 
 #include "math/random.h"
+#include "shell/media_paths.h"
 
 namespace {
-constexpr int kSongCount = 11;
-constexpr int kTitleCount = 3;
 // Longer songs than this (about twelve days) would overflow the millisecond time line; a length
 // read from a damaged file is the only way to get there.
 constexpr unsigned kLongestSongMs = 1u << 30;
@@ -15,7 +14,7 @@ void drawSongs() {
         int song;
         bool taken;
         do {
-            song = randInt(kSongCount);
+            song = randInt(kSongFileCount);
             taken = false;
             for (int earlier = 0; earlier < slot; ++earlier) taken = taken || RunPlan.songIndex[earlier] == song;
         } while (taken);
@@ -52,4 +51,4 @@ void drawPlanChoices() {
     RunPlan.shotsTwoCount = randInt(4) + 3;
 }
 
-void drawTitleIndex() { RunPlan.titleIndex = randInt(kTitleCount); }
+void drawTitleIndex() { RunPlan.titleIndex = randInt(kTitlePictureCount); }

@@ -6,6 +6,7 @@
 
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
+#include "shell/media_paths.h"
 
 namespace {
 
@@ -48,16 +49,14 @@ bool writePicture(const std::string& path, int shade, std::string* error) {
 }  // namespace
 
 bool writeShortDemoMedia(const std::string& dir, double songSeconds, std::string* error) {
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < kSongFileCount; ++i) {
         const std::vector<float> samples = songSamples(i, songSeconds);
-        if (!writeMp3(dir + "/" + std::to_string(i + 1) + ".mp3", samples.data(), samples.size() / 2, Mp3Options{},
+        if (!writeMp3(dir + "/" + songFileName(i), samples.data(), samples.size() / 2, Mp3Options{},
                       error))
             return false;
     }
-    const char* pictures[] = {"title1.jpg", "title2.jpg", "title3.jpg", "halcyone.jpg",
-                              "code.jpg",   "music.jpg",  "party.jpg"};
     int shade = 255;
-    for (const char* name : pictures) {
+    for (const char* name : kPictureFiles) {
         if (!writePicture(dir + "/" + name, shade, error)) return false;
         shade -= 20;
     }

@@ -7,6 +7,7 @@
 
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
+#include "shell/media_paths.h"
 
 unsigned songLengthMsFor(int songIndex) { return 700u + 113u * unsigned(songIndex); }
 
@@ -39,15 +40,15 @@ bool writePicture(const std::string& path, int width, int height) {
 }  // namespace
 
 bool writeSongFolder(const std::string& dir, bool withPictures) {
-    for (int i = 0; i < 11; ++i)
-        if (!writeSong(dir + "/" + std::to_string(i + 1) + ".mp3", songLengthMsFor(i))) return false;
+    for (int i = 0; i < kSongFileCount; ++i)
+        if (!writeSong(dir + "/" + songFileName(i), songLengthMsFor(i))) return false;
     if (!withPictures) return true;
     const struct {
         const char* name;
         int width, height;
-    } pictures[] = {{"title1.jpg", 64, 64},  {"title2.jpg", 128, 128}, {"title3.jpg", 256, 256},
-                    {"halcyone.jpg", 64, 32}, {"code.jpg", 32, 64},    {"music.jpg", 96, 32},
-                    {"party.jpg", 32, 96}};
+    } pictures[] = {{kTitlePictures[0], 64, 64}, {kTitlePictures[1], 128, 128}, {kTitlePictures[2], 256, 256},
+                    {kLogoPicture, 64, 32},      {kCodePicture, 32, 64},        {kMusicPicture, 96, 32},
+                    {kPartyPicture, 32, 96}};
     for (const auto& p : pictures)
         if (!writePicture(dir + "/" + p.name, p.width, p.height)) return false;
     return true;
