@@ -18,7 +18,7 @@
 #include "shell/run_setup.h"
 #include "support/gl_feedback.h"
 #include "support/scratch_dir.h"
-#include "support/song_folder.h"
+#include "support/media_folder.h"
 
 namespace {
 // frand() may land a hair above 1, so upper bounds of drawn ranges get a little slack.
@@ -30,7 +30,10 @@ class RunPlanTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new ScratchDir();
-        writeSongFolder(folder->path(), false);
+        MediaFolderOptions songsOnly;
+        songsOnly.pictures = false;
+        std::string error;
+        EXPECT_TRUE(writeMediaFolder(folder->path(), songsOnly, &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -301,7 +304,8 @@ TEST_F(RunPlanTest, LoadingBarStepsFallBetweenTheRightDraws) {
 TEST(RunSetup, SetsTheGLStateAndLoadsThePickedPictures) {
     if (!openTestGL()) return;
     ScratchDir folder;
-    ASSERT_TRUE(writeSongFolder(folder.path(), true));
+    std::string error;
+    ASSERT_TRUE(writeMediaFolder(folder.path(), MediaFolderOptions{}, &error)) << error;
     setDataDir(folder.path());
     DemoSettings.width = 200;
     DemoSettings.height = 100;
