@@ -16,7 +16,7 @@
 #include "shell/plan_report.h"
 #include "shell/run_plan_draws.h"
 #include "shell/run_setup.h"
-#include "support/gl_feedback.h"
+#include "support/gl_frame.h"
 #include "support/scratch_dir.h"
 #include "support/media_folder.h"
 
@@ -302,9 +302,9 @@ TEST_F(RunPlanTest, LoadingBarStepsFallBetweenTheRightDraws) {
 }
 
 TEST(RunSetup, SetsTheGLStateAndLoadsThePickedPictures) {
-    if (!openTestGL()) return;
-    ScratchDir folder;
     std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
+    ScratchDir folder;
     ASSERT_TRUE(writeMediaFolder(folder.path(), MediaFolderOptions{}, &error)) << error;
     setDataDir(folder.path());
     DemoSettings.width = 200;
