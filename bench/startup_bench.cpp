@@ -18,25 +18,19 @@
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
 #include "shell/media_paths.h"
+#include "support/scratch_dir.h"
 
 extern char** environ;
 
 namespace {
 
-std::string folder;
-
-void removeMediaFolder() {
-    for (int i = 0; i < kSongFileCount; ++i) unlink((folder + "/" + songFileName(i)).c_str());
-    for (const char* name : kPictureFiles) unlink((folder + "/" + name).c_str());
-    rmdir(folder.c_str());
-}
-
-// Eleven songs (any two may be drawn) of four minutes, and the seven pictures.
+// Eleven songs (any two may be drawn) of four minutes, and the seven pictures; removed at exit.
 const std::string& mediaFolder() {
-    if (!folder.empty()) return folder;
-    char pattern[] = "/tmp/halcyone-startup-XXXXXX";
-    folder = mkdtemp(pattern);
-    std::atexit(removeMediaFolder);
+    static const ScratchDir scratch;
+    const std::string& folder = scratch.path();
+    static bool written = false;
+    if (written) return folder;
+    written = true;
     const int rate = 44100;
     const std::size_t frames = std::size_t(rate) * 240;
     std::vector<float> pcm(frames * 2);
