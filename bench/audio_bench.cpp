@@ -16,6 +16,7 @@
 #include "audio/sound.h"
 #include "io/staged_path.h"
 #include "media/mp3_writer.h"
+#include "shell/media_paths.h"
 
 namespace {
 
@@ -240,9 +241,9 @@ static void BM_LoudnessSampleSongs(benchmark::State& state) {
     const int song = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::vector<float> sums;
-        for (int i = song == 0 ? 1 : song; i <= (song == 0 ? 11 : song); ++i)
-            loudnessPerFrame(std::string(folder) + "/" + std::to_string(i) + ".mp3", &sums);
+        for (int i = song == 0 ? 1 : song; i <= (song == 0 ? kSongFileCount : song); ++i)
+            loudnessPerFrame(std::string(folder) + "/" + songFileName(i - 1), &sums);
         reportSpread(state, sums);
     }
 }
-BENCHMARK(BM_LoudnessSampleSongs)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoudnessSampleSongs)->DenseRange(0, kSongFileCount)->Iterations(1)->Unit(benchmark::kMillisecond);

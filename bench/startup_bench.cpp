@@ -17,24 +17,18 @@
 #include "io/child_process.h"
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
+#include "shell/media_paths.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-const char* const kPictures[] = {"title1", "title2", "title3", "halcyone", "code", "music", "party"};
-std::string folder;
-
-void removeMediaFolder() {
-    for (int i = 1; i <= 11; ++i) unlink((folder + "/" + std::to_string(i) + ".mp3").c_str());
-    for (const char* name : kPictures) unlink((folder + "/" + name + ".jpg").c_str());
-    rmdir(folder.c_str());
-}
-
-// Eleven songs (any two may be drawn) of four minutes, and the seven pictures.
+// Eleven songs (any two may be drawn) of four minutes, and the seven pictures; removed at exit.
 const std::string& mediaFolder() {
-    if (!folder.empty()) return folder;
-    char pattern[] = "/tmp/halcyone-startup-XXXXXX";
-    folder = mkdtemp(pattern);
-    std::atexit(removeMediaFolder);
+    static const ScratchDir scratch;
+    const std::string& folder = scratch.path();
+    static bool written = false;
+    if (written) return folder;
+    written = true;
     const int rate = 44100;
     const std::size_t frames = std::size_t(rate) * 240;
     std::vector<float> pcm(frames * 2);
@@ -44,16 +38,16 @@ const std::string& mediaFolder() {
         pcm[2 * i] = pcm[2 * i + 1] = v;
     }
     std::string error;
-    const std::string first = folder + "/1.mp3";
+    const std::string first = folder + "/" + songFileName(0);
     if (!writeMp3(first, pcm.data(), frames, Mp3Options{}, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-    for (int i = 2; i <= 11; ++i) {
-        const std::string copy = folder + "/" + std::to_string(i) + ".mp3";
+    for (int i = 1; i < kSongFileCount; ++i) {
+        const std::string copy = folder + "/" + songFileName(i);
         if (link(first.c_str(), copy.c_str()) != 0) std::perror("link");
     }
     std::vector<unsigned char> card(size_t(512) * 256 * 3, 0);
     for (size_t i = 0; i < card.size(); i += 7) card[i] = 255;
-    for (const char* name : kPictures)
-        writeJpeg(folder + "/" + name + ".jpg", card.data(), 512, 256, 3, JpegOptions{}, &error);
+    for (const char* name : kPictureFiles)
+        writeJpeg(folder + "/" + name, card.data(), 512, 256, 3, JpegOptions{}, &error);
     return folder;
 }
 

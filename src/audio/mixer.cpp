@@ -58,11 +58,6 @@ void Mixer::setPaused(int channel, bool paused) {
     if (valid(channel)) channels_[channel].paused = paused;
 }
 
-bool Mixer::ended(int channel) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return valid(channel) && channels_[channel].ended;
-}
-
 std::string Mixer::takeDecodeError(int channel) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!valid(channel)) return std::string();

@@ -38,7 +38,6 @@ public:
     void stop(int channel);
     void setVolume(int channel, float volume);
     void setPaused(int channel, bool paused);
-    bool ended(int channel);
     // The decoder's reason for stopping early, once: empty afterwards and when there is none.
     std::string takeDecodeError(int channel);
 

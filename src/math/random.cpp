@@ -1,5 +1,7 @@
 #include "math/random.h"
 
+#include <cstdlib>
+
 namespace {
 constexpr std::uint32_t kMultiplier = 1588635695u;
 constexpr std::uint32_t kDivisor = 4294967291u;  // 2^32 - 5
@@ -21,3 +23,5 @@ double frand() {
 }
 
 std::uint32_t randomState() { return state; }
+
+int randInt(int n) { return std::rand() % n; }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "math/truncated_pi.h"
+
 bool inWindow(int t, const TimeWindow& window) { return window.startMs <= t && t <= window.endMs; }
 
 float windowProgress(int t, const TimeWindow& window) {
@@ -19,7 +21,7 @@ float linearRamp(float t, float start, float end) {
 float sineEnvelope(float t, float start, float end, float gain) {
     if (!(start < t && t < end)) return 0.0f;
     const float progress = (t - start) / (end - start);
-    const float v = float(std::sin(double(progress * 3.141592f)) * gain);
+    const float v = float(std::sin(double(progress * kTruncatedPi)) * gain);
     if (v < 0.0f) return 0.0f;
     if (v > 1.0f) return 1.0f;
     return v;

@@ -15,5 +15,5 @@ float windowProgress(int t, const TimeWindow& window);
 // 0 unless t > start, 1 from end on, linear between.
 float linearRamp(float t, float start, float end);
 
-// sin(progress·3.141592)·gain clamped to [0, 1]; 0 at both ends and outside the window.
+// sin(progress·kTruncatedPi)·gain clamped to [0, 1]; 0 at both ends and outside the window.
 float sineEnvelope(float t, float start, float end, float gain);

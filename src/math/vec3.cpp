@@ -1,9 +1,10 @@
 #include "math/vec3.h"
 
 #include "math/random.h"
+#include "math/truncated_pi.h"
 
 Vec3 randomOnSphere(float r) {
-    const float phi = float(frand() * 6.283184f);
-    const float theta = float(frand() * 3.141592f);
+    const float phi = float(frand() * kTruncatedTwoPi);
+    const float theta = float(frand() * kTruncatedPi);
     return fromSpherical(r, theta, phi);
 }

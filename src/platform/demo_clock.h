@@ -40,7 +40,6 @@ public:
     void seek(float deltaSeconds) { seekOffset_ += deltaSeconds; }
     float timeMs() const { return seconds_ * 1000.0f; }
 
-    float seconds() const { return seconds_; }
     float seekOffset() const { return seekOffset_; }
     bool usesPerformanceCounter() const { return usesPerformanceCounter_; }
 

@@ -59,10 +59,6 @@ bool openHeadlessGL(int width, int height, std::string* error) {
     return true;
 }
 
-void presentHeadless() {
-    if (window != nullptr) SDL_GL_SwapWindow(window);
-}
-
 void readFramebuffer(int width, int height, RowOrder order, std::vector<unsigned char>* pixels) {
     pixels->resize(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -8,9 +8,6 @@
 // False with a one-line reason in *error when no context can be had.
 bool openHeadlessGL(int width, int height, std::string* error);
 
-// Shows the finished frame (swaps buffers) of the headless window.
-void presentHeadless();
-
 enum class RowOrder { BottomUp, TopDown };
 
 // The width x height framebuffer as RGBA rows into *pixels, which keeps its storage between calls of

@@ -19,8 +19,8 @@ InputEvent pollInputEvent() {
     }
 }
 
-HeldKeys readHeldKeys() {
-    HeldKeys keys;
+SeekKeys readSeekKeys() {
+    SeekKeys keys;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     if (state == nullptr) return keys;
     keys.right = state[SDL_SCANCODE_RIGHT] != 0;

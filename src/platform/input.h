@@ -12,10 +12,11 @@ enum class InputEvent {
 // Takes at most one event off the queue.
 InputEvent pollInputEvent();
 
-// The seeking keys as they are held right now (either shift key counts).
-struct HeldKeys {
+// The seeking keys as they are held right now (either shift key counts). The offline renderer and
+// tests hand a frame the default: nothing held.
+struct SeekKeys {
     bool right = false;
     bool left = false;
     bool shift = false;
 };
-HeldKeys readHeldKeys();
+SeekKeys readSeekKeys();

@@ -1,17 +1,13 @@
 // The camera shots of both effects. Every draw happens in the order written: the order is part of
 // what a seed replays.
 #include <cmath>
-#include <cstdlib>
 
 #include "math/camera_path_set.h"
 #include "math/random.h"
+#include "math/truncated_pi.h"  // Required for: kTruncatedPi, kTruncatedTwoPi
 #include "shell/run_plan_draws.h"
 
 namespace {
-// Just below 2π and π, as the choreography was tuned with them.
-constexpr float kTurn = 6.283184f;
-constexpr float kHalfTurn = 3.141592f;
-
 // Each drawn value is worked out in double and rounded once where it is stored.
 double draw() { return frand(); }
 
@@ -44,7 +40,7 @@ void sphericalDrift(CameraPathSet& rig, int index, int points) {
 
 // Effect two, second layout: the eye circles the vertical axis, widening, looking at mid-height.
 void orbit(CameraPathSet& rig, int index, int points, float height) {
-    float phi = draw() * kTurn;
+    float phi = draw() * kTruncatedTwoPi;
     const float innerRadius = draw() * 50 + 100;
     const float outerRadius = (draw() * 0.57f + 1.1f) * innerRadius;
     const float spread = draw() * 3.1f + 1.9f;
@@ -67,8 +63,8 @@ void sphereWander(CameraPathSet& rig, int index, int points) {
     const float radiusB = draw() * 90 + 120;
     const float scale = draw() * 0.1f + 0.2f;
     const float step = draw() * 0.5f + 0.3f;
-    float theta = draw() * kHalfTurn;
-    float phi = draw() * kTurn;
+    float theta = draw() * kTruncatedPi;
+    float phi = draw() * kTruncatedTwoPi;
     for (int k = 0; k < points; ++k) {
         const float u = draw();
         const Vec3 eye = fromSpherical(lerp(radiusB, radiusA, u), theta, phi);
@@ -99,7 +95,7 @@ void fillCameraShots(CameraPathSet& rig) {
     const float height = RunPlan.structureHeight;
     const TimeWindow& two = RunPlan.effectWindow[1];
     for (int index = RunPlan.shotsTwoFirst; index < RunPlan.shotsTwoFirst + RunPlan.shotsTwoCount; ++index) {
-        const int points = std::rand() % 4 + 7;
+        const int points = randInt(4) + 7;
         rig.setShot(index, points, two.startMs, two.endMs);
         if (RunPlan.layoutVariant) {
             sphericalDrift(rig, index, points);

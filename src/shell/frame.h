@@ -1,12 +1,7 @@
 #pragma once
 // One frame of the running demo, split around the present so that the real-time loop (which swaps
 // buffers) and the offline renderer (which reads the pixels) draw it with the very same code.
-
-struct SeekKeys {
-    bool right = false;
-    bool left = false;
-    bool shift = false;
-};
+#include "platform/input.h"  // Required for: SeekKeys
 
 // A scene render function receives its progress 0..1 through its time window.
 using SceneRender = void (*)(float progress);

@@ -6,23 +6,15 @@
 #include "shell/frame.h"
 
 void runFrameLoop(void (*afterFirstFrame)()) {
-    bool quitRequested = false;
     bool first = true;
     for (;;) {
         const InputEvent event = pollInputEvent();
         if (event != InputEvent::None) {
-            if (event == InputEvent::Quit) return;
-            if (event == InputEvent::Escape) quitRequested = true;
+            if (event == InputEvent::Quit || event == InputEvent::Escape) return;
             if (event == InputEvent::Space) debugOverlay = !debugOverlay;
-            if (quitRequested) return;
             continue;
         }
-        const HeldKeys held = readHeldKeys();
-        SeekKeys keys;
-        keys.right = held.right;
-        keys.left = held.left;
-        keys.shift = held.shift;
-        const int t = drawDemoFrame(keys);
+        const int t = drawDemoFrame(readSeekKeys());
         glWindow.present();
         if (first && afterFirstFrame != nullptr) afterFirstFrame();
         first = false;

@@ -13,4 +13,6 @@ std::string mediaPath(const char* name) {
     return folder + "/" + name;
 }
 
-std::string songPath(int songIndex) { return mediaPath((std::to_string(songIndex + 1) + ".mp3").c_str()); }
+std::string songFileName(int songIndex) { return std::to_string(songIndex + 1) + ".mp3"; }
+
+std::string songPath(int songIndex) { return mediaPath(songFileName(songIndex).c_str()); }

@@ -1,12 +1,9 @@
 #include "shell/run_plan_draws.h"
 
-#include <cstdlib>
-
 #include "math/random.h"
+#include "shell/media_paths.h"
 
 namespace {
-constexpr int kSongCount = 11;
-constexpr int kTitleCount = 3;
 // Longer songs than this (about twelve days) would overflow the millisecond time line; a length
 // read from a damaged file is the only way to get there.
 constexpr unsigned kLongestSongMs = 1u << 30;
@@ -17,7 +14,7 @@ void drawSongs() {
         int song;
         bool taken;
         do {
-            song = std::rand() % kSongCount;
+            song = randInt(kSongFileCount);
             taken = false;
             for (int earlier = 0; earlier < slot; ++earlier) taken = taken || RunPlan.songIndex[earlier] == song;
         } while (taken);
@@ -31,27 +28,27 @@ void layOutEffectWindows(unsigned songOneMs, unsigned songTwoMs) {
     for (int i = 0; i < 2; ++i) {
         const unsigned length = lengths[i] < kLongestSongMs ? lengths[i] : kLongestSongMs;
         RunPlan.songLengthMs[i] = length;
-        int extra = std::rand() % 1000 + 500;
+        int extra = randInt(1000) + 500;
         // Effect two lingers longer: the end fade and the tail follow it.
         if (i == 1) extra += 1500;
         RunPlan.effectWindow[i].startMs = start;
         RunPlan.effectWindow[i].endMs = start + int(length) + extra;
         start = RunPlan.effectWindow[i].endMs;
     }
-    RunPlan.endTailMs = std::rand() % 1000 + 1000;
+    RunPlan.endTailMs = randInt(1000) + 1000;
     RunPlan.currentSong = 0;
 }
 
 void drawPlanChoices() {
-    RunPlan.shotCountOne = std::rand() % 3 + 3;
+    RunPlan.shotCountOne = randInt(3) + 3;
     RunPlan.structureHeight = float(frand() * 150 + 100);
-    RunPlan.layoutVariant = std::rand() % 2 == 0;
-    RunPlan.lightOrbits = std::rand() % 4 != 0;
+    RunPlan.layoutVariant = randInt(2) == 0;
+    RunPlan.lightOrbits = randInt(4) != 0;
     RunPlan.lightSpeed = float(frand() * 10 + 5);
-    RunPlan.lightFollowsSpectrum = std::rand() % 2 == 0;
+    RunPlan.lightFollowsSpectrum = randInt(2) == 0;
     RunPlan.fixedLightPos = randomOnSphere(float(frand() * 40));
     RunPlan.shotsTwoFirst = RunPlan.shotCountOne;
-    RunPlan.shotsTwoCount = std::rand() % 4 + 3;
+    RunPlan.shotsTwoCount = randInt(4) + 3;
 }
 
-void drawTitleIndex() { RunPlan.titleIndex = std::rand() % kTitleCount; }
+void drawTitleIndex() { RunPlan.titleIndex = randInt(kTitlePictureCount); }

@@ -37,8 +37,6 @@ void forgetEarlierRun() {
         *image = nullptr;
     }
 }
-
-const char* const kTitleFiles[3] = {"title1.jpg", "title2.jpg", "title3.jpg"};
 }  // namespace
 
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
@@ -82,11 +80,11 @@ void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
     partyImage = new Texture();
     drawTitleIndex();
     if (hooks.graphics) {
-        titleImage->load(mediaPath(kTitleFiles[RunPlan.titleIndex]).c_str());
-        logoImage->load(mediaPath("halcyone.jpg").c_str());
-        codeImage->load(mediaPath("code.jpg").c_str());
-        musicImage->load(mediaPath("music.jpg").c_str());
-        partyImage->load(mediaPath("party.jpg").c_str());
+        titleImage->load(mediaPath(kTitlePictures[RunPlan.titleIndex]).c_str());
+        logoImage->load(mediaPath(kLogoPicture).c_str());
+        codeImage->load(mediaPath(kCodePicture).c_str());
+        musicImage->load(mediaPath(kMusicPicture).c_str());
+        partyImage->load(mediaPath(kPartyPicture).c_str());
     }
 
     if (hooks.buildEffects) {

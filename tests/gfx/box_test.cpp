@@ -5,6 +5,7 @@
 
 #include "gfx/box.h"
 #include "support/gl_feedback.h"
+#include "support/gl_frame.h"
 
 namespace {
 // Distinct reds tell the six quads apart in the feedback stream: lid 0.1, faces 0.2 .. 0.6.
@@ -60,7 +61,8 @@ TEST(Quad, NormalComesFromTheFirstThreeCorners) {
 }
 
 TEST(Quad, FilledQuadSendsItsNormalAndOutlineSendsNone) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     Vec3 a(0, 0, 0), b(0.5f, 0, 0), c(0.5f, 0.5f, 0), d(0, 0.5f, 0);
     Quad q(&d, &c, &b, &a, Vec3(0.25f, 0.5f, 0.75f));
     GLfloat normal[3];
@@ -108,7 +110,8 @@ TEST(Box, MakeQuadsUsesTheFixedCornerOrder) {
 }
 
 TEST(Box, DrawFadesInWithFixedCutOffs) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     Box box;
     makeTestBox(box);
     box.fadeStart = 0.0f;
@@ -139,7 +142,8 @@ TEST(Box, DrawFadesInWithFixedCutOffs) {
 }
 
 TEST(Box, DrawOffsetDrawsTheLidUnlessJoined) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     Box box;
     makeTestBox(box);
     const std::set<int> all = {0, 1, 2, 3, 4, 5}, fiveFaces = {1, 2, 3, 4, 5}, none = {};
@@ -162,7 +166,8 @@ TEST(Box, DrawOffsetDrawsTheLidUnlessJoined) {
 }
 
 TEST(Box, DrawOffsetMovesEveryCornerAndKeepsTheBox) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     Box box;
     makeTestBox(box, true);  // outlines: one segment per edge, easy to compare
     const auto still = captureFeedback([&] { box.drawOffset(1.0f, Vec3()); });

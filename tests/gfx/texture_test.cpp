@@ -13,6 +13,7 @@
 #include "gfx/texture.h"
 #include "media/jpeg_writer.h"
 #include "support/gl_feedback.h"
+#include "support/gl_frame.h"
 #include "platform/headless_gl.h"
 #include "support/scratch_dir.h"
 
@@ -103,7 +104,8 @@ void expectPixel(const unsigned char* p, int r, int g, int b) {
 }  // namespace
 
 TEST(Texture, UploadPathFollowsTheSize) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     ScratchDir dir;
     const struct {
         int width, height, components;
@@ -155,7 +157,8 @@ TEST(Texture, UploadPathFollowsTheSize) {
 }
 
 TEST(Texture, FilesThatCannotBeDecodedLeaveNoTexture) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     ScratchDir dir;
     const std::string good = readFile(writePicture(dir, "good.jpg", 64, 64, 3));
     writeFile(dir.file("truncated.jpg"), good.substr(0, good.size() / 2));
@@ -215,7 +218,8 @@ TEST(Texture, FilesThatCannotBeDecodedLeaveNoTexture) {
 }
 
 TEST(ImageBillboard, CoversTheTextureSizeTimesScaleWithMultiplyingBlend) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     ScratchDir dir;
     Texture texture;
     ASSERT_TRUE(texture.load(writePicture(dir, "card.jpg", 512, 256, 3).c_str()));
@@ -258,7 +262,8 @@ TEST(ImageBillboard, CoversTheTextureSizeTimesScaleWithMultiplyingBlend) {
 }
 
 TEST(ImageBillboard, StandsUprightAndDarkensWhereTheImageIsBright) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     ScratchDir dir;
     Texture texture;
     // Top-left quarter bright red-ish, the rest dark blue: on white, the top-left turns towards cyan.

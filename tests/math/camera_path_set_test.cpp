@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "math/camera_path_set.h"
-#include "support/gl_feedback.h"
+#include "support/gl_frame.h"
 
 namespace {
 // Reads the eye position and viewing direction back out of the modelview matrix that apply() left.
@@ -51,7 +51,8 @@ CameraPathSet makeSet() {
 }  // namespace
 
 TEST(CameraPathSet, TimeMapsOntoTheShotOnTheRealModelview) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     CameraPathSet set = makeSet();
     const struct {
         int shot, nowMs, point;
@@ -74,7 +75,8 @@ TEST(CameraPathSet, TimeMapsOntoTheShotOnTheRealModelview) {
 }
 
 TEST(CameraPathSet, ShotsThatDoNotExistTouchNothingOutsideTheSet) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     CameraPathSet set = makeSet();
     set.setNowMs(2000);
     // Out-of-range calls are ignored; AddressSanitizer would catch any stray access.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "math/random.h"
 #include "math/timing.h"
 
@@ -60,6 +63,17 @@ TEST(TimeWindow, ZeroLengthWindowNeverDivides) {
     EXPECT_EQ(windowProgress(1000, w), 0.0f);
     EXPECT_EQ(windowProgress(1001, w), 1.0f);
     EXPECT_EQ(windowProgress(999, w), 0.0f);
+}
+
+TEST(RandInt, IsTheLibraryRandReducedInTheSameOrder) {
+    // Every integer choice of a run goes through randInt: a seed replays only while it takes exactly
+    // rand() % n, one rand() per call.
+    const int ranges[] = {11, 1000, 3, 2, 4, 4, 7, 50, 70, 1};
+    std::srand(4242);
+    std::vector<int> expected;
+    for (int n : ranges) expected.push_back(std::rand() % n);
+    std::srand(4242);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(randInt(ranges[i]), expected[i]) << i;
 }
 
 TEST(Ramps, LinearRampIsClampedWithExactEnds) {

@@ -4,6 +4,7 @@
 
 #include "math/mat3.h"
 #include "math/random.h"
+#include "math/truncated_pi.h"
 #include "math/vec3.h"
 
 namespace {
@@ -98,8 +99,8 @@ TEST(Spherical, PolesAndEquator) {
 
 TEST(Spherical, RandomOnSphereDrawsPhiThenTheta) {
     seedRandom(12345);
-    const double phi = frand() * 6.283184f;
-    const double theta = frand() * 3.141592f;
+    const double phi = frand() * kTruncatedTwoPi;
+    const double theta = frand() * kTruncatedPi;
     const std::uint32_t after = randomState();
     const Vec3 expected = fromSpherical(7.5f, float(theta), float(phi));
 

@@ -22,7 +22,7 @@
 #include "support/running_program.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
-#include "support/short_demo_media.h"
+#include "support/media_folder.h"
 
 namespace {
 void loadingProgress(float value, void*) {
@@ -36,8 +36,10 @@ TEST(OfflineFrameIdentity, RenderedFramesAreTheRealTimeFramesAtTheirTimes) {
     ScratchDir dir;
     const std::string media = dir.file("media"), out = dir.file("frames");
     std::filesystem::create_directories(media);
+    MediaFolderOptions shortSongs;
+    shortSongs.songSeconds = 1.0;
     std::string error;
-    ASSERT_TRUE(writeShortDemoMedia(media, 1.0, &error)) << error;
+    ASSERT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
     const ProgramResult r = runProgram({HALCYONE_BINARY, "--size", "320x240", "--fps", "10", "--seed", "17", "--data",
                                         media, "--frames", out, "--to", "3000"},
                                        240000);

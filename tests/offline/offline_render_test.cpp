@@ -15,7 +15,7 @@
 #include "support/running_program.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
-#include "support/short_demo_media.h"
+#include "support/media_folder.h"
 
 namespace {
 
@@ -27,8 +27,10 @@ struct Fixture {
 
     Fixture() : media(dir.file("media")) {
         std::filesystem::create_directories(media);
+        MediaFolderOptions shortSongs;
+        shortSongs.songSeconds = 1.0;
         std::string error;
-        EXPECT_TRUE(writeShortDemoMedia(media, 1.0, &error)) << error;
+        EXPECT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
     }
 };
 

@@ -39,7 +39,8 @@ void setClearColour(float r, float g, float b) {
 }  // namespace
 
 TEST(LoadingScreen, FirstFrameIsBlackWithOnlyTheGreyOutline) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     setClearColour(0, 0, 0);  // as at start-up, before the run set-up makes it white
     renderLoadingFrame(0.0f, clearColour);
     const GlFrame f = GlFrame::grab(kW, kH);
@@ -53,7 +54,8 @@ TEST(LoadingScreen, FirstFrameIsBlackWithOnlyTheGreyOutline) {
 }
 
 TEST(LoadingScreen, LaterFramesAreWhiteAndTheFillGrowsWithProgress) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     setClearColour(1, 1, 1);
     const float progress[] = {0.05f, 0.2f, 0.5f};
     int previous = 0;
@@ -71,7 +73,8 @@ TEST(LoadingScreen, LaterFramesAreWhiteAndTheFillGrowsWithProgress) {
 }
 
 TEST(LoadingScreen, BarFadesToBlackOverTheLastTenth) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     setClearColour(1, 1, 1);
     renderLoadingFrame(0.95f, clearColour);  // fade 0.5: outline 0.3, fill 0.15
     GlFrame f = GlFrame::grab(kW, kH);
@@ -85,7 +88,8 @@ TEST(LoadingScreen, BarFadesToBlackOverTheLastTenth) {
 }
 
 TEST(LoadingScreen, LeavesMatricesColourAndTexturingAsPromised) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(-1, 1, -1, 1, 1, 10);

@@ -52,7 +52,8 @@ int drawRedText(const char* text) {
 }  // namespace
 
 TEST(FadeQuad, OpaqueCoversEverythingRestoresProjectionAndLeavesDepthAlone) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     glClearColor(0.2f, 0.1f, 0.7f, 1);
     glClearDepth(0.25);
     glEnable(GL_DEPTH_TEST);
@@ -89,7 +90,8 @@ TEST(FadeQuad, OpaqueCoversEverythingRestoresProjectionAndLeavesDepthAlone) {
 }
 
 TEST(FadeQuad, AlphaBlendsOverThePicture) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     const struct {
         float alpha;
         int grey;
@@ -118,7 +120,8 @@ TEST(BitmapFont, HeightFollowsTheScreenWidth) {
 }
 
 TEST(BitmapFont, TextIsDrawnInTheCurrentColourAtTheGlyphHeight) {
-    ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+    std::string error;
+    ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

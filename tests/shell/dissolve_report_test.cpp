@@ -9,7 +9,7 @@
 #include "shell/json_writer.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
-#include "support/song_folder.h"
+#include "support/media_folder.h"
 
 TEST(DissolveReport, NamesEverySettingAndTheTraceCapacity) {
     DissolveSettings.startAt = 0.5f;
@@ -39,7 +39,10 @@ TEST(DissolveReport, NamesEverySettingAndTheTraceCapacity) {
 
 TEST(DissolveReport, PrintPlanSizesTheTracesToTheWholeStructure) {
     ScratchDir folder;
-    ASSERT_TRUE(writeSongFolder(folder.path(), false));
+    MediaFolderOptions songsOnly;
+    songsOnly.pictures = false;
+    std::string error;
+    ASSERT_TRUE(writeMediaFolder(folder.path(), songsOnly, &error)) << error;
     const ProgramResult run = runProgram({HALCYONE_BINARY, "--print-plan", "--seed", "7", "--data", folder.path()},
                                        60000, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
     ASSERT_FALSE(run.timedOut);

@@ -26,7 +26,8 @@ constexpr int kH = 240;
 class DemoFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(GlFrame::open(kW, kH));
+        std::string error;
+        ASSERT_TRUE(openTestGL(kW, kH, &error)) << error;
         demoClock.setSource(manual.source());
         demoClock.start();
         tracks = new Track[2];

@@ -8,7 +8,7 @@
 #include "shell/json_writer.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
-#include "support/song_folder.h"
+#include "support/media_folder.h"
 
 namespace {
 ProgramResult printPlan(const std::vector<std::string>& flags) {
@@ -46,7 +46,10 @@ TEST(JsonWriter, NestsSeparatesAndPrintsNumbersTheSameWayEveryTime) {
 
 TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
     ScratchDir folder;
-    ASSERT_TRUE(writeSongFolder(folder.path(), false));
+    MediaFolderOptions songsOnly;
+    songsOnly.pictures = false;
+    std::string error;
+    ASSERT_TRUE(writeMediaFolder(folder.path(), songsOnly, &error)) << error;
     const ProgramResult first = printPlan({"--seed", "42", "--data", folder.path()});
     ASSERT_FALSE(first.timedOut);
     EXPECT_EQ(first.status, 0) << first.err;

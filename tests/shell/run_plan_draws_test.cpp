@@ -16,9 +16,9 @@
 #include "shell/plan_report.h"
 #include "shell/run_plan_draws.h"
 #include "shell/run_setup.h"
-#include "support/gl_feedback.h"
+#include "support/gl_frame.h"
 #include "support/scratch_dir.h"
-#include "support/song_folder.h"
+#include "support/media_folder.h"
 
 namespace {
 // frand() may land a hair above 1, so upper bounds of drawn ranges get a little slack.
@@ -26,11 +26,17 @@ constexpr float kSlack = 1e-3f;
 
 float length(const Vec3& v) { return float(v.length()); }
 
+// The values drawn, each once: coverage of every choice.
+std::set<int> distinct(const std::multiset<int>& drawn) { return std::set<int>(drawn.begin(), drawn.end()); }
+
 class RunPlanTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new ScratchDir();
-        writeSongFolder(folder->path(), false);
+        MediaFolderOptions songsOnly;
+        songsOnly.pictures = false;
+        std::string error;
+        EXPECT_TRUE(writeMediaFolder(folder->path(), songsOnly, &error)) << error;
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -44,6 +50,20 @@ protected:
         hooks.buildEffects = false;
         setUpRun(seed, hooks);
     }
+
+    // Sets up a run without graphics for each of kSeeds seeds spread over the 32-bit range and hands
+    // its plan to check; stops at the first fatal failure.
+    template <typename Check>
+    static void forManySeeds(Check check) {
+        for (int i = 0; i < kSeeds; ++i) {
+            const std::uint32_t seed = std::uint32_t(i) * 2654435761u;
+            setUpWithoutGraphics(seed);
+            SCOPED_TRACE(testing::Message() << "seed " << seed);
+            check(RunPlan);
+            if (HasFatalFailure()) return;
+        }
+    }
+    static constexpr int kSeeds = 400;
 
     static ScratchDir* folder;
 };
@@ -130,20 +150,13 @@ void checkEffectTwoShot(const CameraShot& shot, int index) {
 }
 }  // namespace
 
-TEST_F(RunPlanTest, EveryFieldStaysInItsRangeOverManySeeds) {
+TEST_F(RunPlanTest, SongsAreTwoDifferentOfTheElevenWithTheirFilesLengths) {
     // Whether the songs' own lengths are known yet (the placeholder sound layer reports the fallback).
     Track probe;
     probe.load(songPath(3).c_str());
     const bool realLengths = probe.getLengthMs() != Track::kFallbackLengthMs;
 
-    std::multiset<int> seen[8];  // per field, the values drawn: coverage of every choice
-    const int seeds = 400;
-    for (int i = 0; i < seeds; ++i) {
-        const std::uint32_t seed = std::uint32_t(i) * 2654435761u;
-        setUpWithoutGraphics(seed);
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const RunPlanRecord& p = RunPlan;
-
+    forManySeeds([&](const RunPlanRecord& p) {
         ASSERT_NE(p.songIndex[0], p.songIndex[1]);
         for (int s = 0; s < 2; ++s) {
             ASSERT_GE(p.songIndex[s], 0);
@@ -153,7 +166,12 @@ TEST_F(RunPlanTest, EveryFieldStaysInItsRangeOverManySeeds) {
                 EXPECT_NEAR(double(p.songLengthMs[s]), songLengthMsFor(p.songIndex[s]), 2.0);
             }
         }
-        // The windows join end to end with the extra lengths.
+    });
+}
+
+TEST_F(RunPlanTest, EffectWindowsJoinEndToEndWithEveryExtraLength) {
+    std::multiset<int> extraHundreds;
+    forManySeeds([&](const RunPlanRecord& p) {
         const int extraOne = p.effectWindow[0].endMs - p.effectWindow[0].startMs - int(p.songLengthMs[0]);
         const int extraTwo = p.effectWindow[1].endMs - p.effectWindow[1].startMs - int(p.songLengthMs[1]);
         EXPECT_EQ(p.effectWindow[0].startMs, 0);
@@ -162,27 +180,72 @@ TEST_F(RunPlanTest, EveryFieldStaysInItsRangeOverManySeeds) {
         EXPECT_LE(extraOne, 1499);
         EXPECT_GE(extraTwo, 2000);
         EXPECT_LE(extraTwo, 2999);
+        extraHundreds.insert(extraOne / 100);
+    });
+    // Every extra-length hundred 5..14 occurs.
+    for (int h = 5; h <= 14; ++h) EXPECT_EQ(extraHundreds.count(h) > 0, true) << h;
+}
 
+TEST_F(RunPlanTest, TheTailTakesEveryLengthAndTheFirstSongPlays) {
+    std::multiset<int> tailHundreds;
+    forManySeeds([&](const RunPlanRecord& p) {
         EXPECT_GE(p.endTailMs, 1000);
         EXPECT_LE(p.endTailMs, 1999);
         EXPECT_EQ(p.currentSong, 0);
+        tailHundreds.insert(p.endTailMs / 100);
+    });
+    // Every tail hundred 10..19 occurs.
+    for (int h = 10; h <= 19; ++h) EXPECT_EQ(tailHundreds.count(h) > 0, true) << h;
+}
+
+TEST_F(RunPlanTest, ShotCountsTakeEveryValueAndEffectTwosShotsFollowEffectOnes) {
+    std::multiset<int> countsOne, countsTwo;
+    forManySeeds([&](const RunPlanRecord& p) {
         EXPECT_EQ(p.shotsOne.first, 0);
         EXPECT_EQ(p.shotsOne.count, p.shotCountOne);
         EXPECT_EQ(p.shotsTwoFirst, p.shotCountOne);
+        countsOne.insert(p.shotCountOne);
+        countsTwo.insert(p.shotsTwoCount);
+    });
+    EXPECT_EQ(distinct(countsOne), (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(distinct(countsTwo), (std::set<int>{3, 4, 5, 6}));
+}
+
+TEST_F(RunPlanTest, StructureAndLightStayInTheirRangesAndTakeEveryChoice) {
+    std::multiset<int> layouts, orbits, followsSpectrum;
+    forManySeeds([&](const RunPlanRecord& p) {
         EXPECT_GE(p.structureHeight, 100.0f);
         EXPECT_LT(p.structureHeight, 250.0f + kSlack);
         EXPECT_GE(p.lightSpeed, 5.0f);
         EXPECT_LT(p.lightSpeed, 15.0f + kSlack);
         EXPECT_LT(length(p.fixedLightPos), 40.0f + kSlack);
-        seen[0].insert(p.shotCountOne);
-        seen[1].insert(p.shotsTwoCount);
-        seen[2].insert(p.titleIndex);
-        seen[3].insert(p.layoutVariant);
-        seen[4].insert(p.lightOrbits);
-        seen[5].insert(p.lightFollowsSpectrum);
-        seen[6].insert(extraOne / 100);
-        seen[7].insert(p.endTailMs / 100);
+        layouts.insert(p.layoutVariant);
+        orbits.insert(p.lightOrbits);
+        followsSpectrum.insert(p.lightFollowsSpectrum);
+    });
+    EXPECT_EQ(distinct(layouts), (std::set<int>{0, 1}));
+    EXPECT_EQ(distinct(followsSpectrum), (std::set<int>{0, 1}));
+    // The light orbits in about three runs out of four.
+    EXPECT_GT(orbits.count(1), size_t(kSeeds * 0.65));
+    EXPECT_LT(orbits.count(1), size_t(kSeeds * 0.85));
+}
 
+TEST_F(RunPlanTest, EveryTitleIsPickedAndWithoutGraphicsThePicturesHoldNothing) {
+    std::multiset<int> titles;
+    forManySeeds([&](const RunPlanRecord& p) {
+        titles.insert(p.titleIndex);
+        // Without graphics the textures exist but hold nothing.
+        for (const Texture* image : {titleImage, logoImage, codeImage, musicImage, partyImage}) {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->id(), 0u);
+        }
+    });
+    EXPECT_EQ(distinct(titles), (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(RunPlanTest, CameraShotsFillTheirEffectsWindowsWithEveryPointCount) {
+    std::multiset<int> pointCountsTwo;
+    forManySeeds([&](const RunPlanRecord& p) {
         ASSERT_NE(cameraRig, nullptr);
         ASSERT_EQ(cameraRig->shotCount(), p.shotCountOne + p.shotsTwoCount);
         for (int index = 0; index < cameraRig->shotCount(); ++index) {
@@ -204,28 +267,12 @@ TEST_F(RunPlanTest, EveryFieldStaysInItsRangeOverManySeeds) {
                 EXPECT_GE(n, 7);
                 EXPECT_LE(n, 10);
                 checkEffectTwoShot(shot, index);
-                seen[6].insert(100 + n);
+                pointCountsTwo.insert(n);
             }
         }
-        // Without graphics the textures exist but hold nothing.
-        for (const Texture* image : {titleImage, logoImage, codeImage, musicImage, partyImage}) {
-            ASSERT_NE(image, nullptr);
-            EXPECT_EQ(image->id(), 0u);
-        }
-    }
-    auto values = [](const std::multiset<int>& s) { return std::set<int>(s.begin(), s.end()); };
-    EXPECT_EQ(values(seen[0]), (std::set<int>{3, 4, 5}));
-    EXPECT_EQ(values(seen[1]), (std::set<int>{3, 4, 5, 6}));
-    EXPECT_EQ(values(seen[2]), (std::set<int>{0, 1, 2}));
-    EXPECT_EQ(values(seen[3]), (std::set<int>{0, 1}));
-    EXPECT_EQ(values(seen[5]), (std::set<int>{0, 1}));
-    // The light orbits in about three runs out of four.
-    EXPECT_GT(seen[4].count(1), size_t(seeds * 0.65));
-    EXPECT_LT(seen[4].count(1), size_t(seeds * 0.85));
-    // Every extra-length hundred 5..14, every tail hundred 10..19 and point count 7..10 occurs.
-    for (int h = 5; h <= 14; ++h) EXPECT_EQ(seen[6].count(h) > 0, true) << h;
-    for (int h = 10; h <= 19; ++h) EXPECT_EQ(seen[7].count(h) > 0, true) << h;
-    for (int n = 7; n <= 10; ++n) EXPECT_EQ(seen[6].count(100 + n) > 0, true) << n;
+    });
+    // Every point count 7..10 of effect two's shots occurs.
+    for (int n = 7; n <= 10; ++n) EXPECT_EQ(pointCountsTwo.count(n) > 0, true) << n;
 }
 
 TEST_F(RunPlanTest, SongsAlwaysDifferAndEveryOrderedPairOccurs) {
@@ -299,9 +346,10 @@ TEST_F(RunPlanTest, LoadingBarStepsFallBetweenTheRightDraws) {
 }
 
 TEST(RunSetup, SetsTheGLStateAndLoadsThePickedPictures) {
-    if (!openTestGL()) return;
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     ScratchDir folder;
-    ASSERT_TRUE(writeSongFolder(folder.path(), true));
+    ASSERT_TRUE(writeMediaFolder(folder.path(), MediaFolderOptions{}, &error)) << error;
     setDataDir(folder.path());
     DemoSettings.width = 200;
     DemoSettings.height = 100;

@@ -3,10 +3,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "platform/headless_gl.h"
-
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw) {
     std::vector<GLfloat> buffer(1 << 16);
     glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
@@ -49,23 +45,6 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
         out.push_back(p);
     }
     return out;
-}
-
-bool openTestGL() {
-    std::string error;
-    if (!openHeadlessGL(320, 240, &error)) {
-        ADD_FAILURE() << error;
-        return false;
-    }
-    glViewport(0, 0, 320, 240);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    return true;
 }
 
 int countPolygons(const std::vector<FeedbackPrimitive>& primitives) {

@@ -1,7 +1,7 @@
 #pragma once
 // What a stretch of immediate-mode drawing sent to a real GL context, caught with GL feedback mode:
 // each primitive's kind and its vertices in window coordinates with their colours. Needs a current
-// context (openHeadlessGL); the matrices and viewport in effect decide the coordinates.
+// context (openTestGL); the matrices and viewport in effect decide the coordinates.
 #include <functional>
 #include <vector>
 
@@ -18,10 +18,6 @@ struct FeedbackPrimitive {
 // Runs draw() in feedback mode (lighting, culling and texturing as the caller left them) and
 // returns what reached the rasteriser. Polygons may come back split into triangles.
 std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw);
-
-// Opens the shared headless context at 320x240 with identity matrices; false (and a test failure
-// message) when there is none.
-bool openTestGL();
 
 // The number of filled primitives (a quad may count as two triangles).
 int countPolygons(const std::vector<FeedbackPrimitive>& primitives);

@@ -1,14 +1,20 @@
 #include "support/gl_frame.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
+#include <GL/gl.h>
 
 #include "platform/headless_gl.h"
 
-void GlFrame::open(int width, int height) {
-    std::string error;
-    ASSERT_TRUE(openHeadlessGL(width, height, &error)) << error;
+bool openTestGL(int width, int height, std::string* error) {
+    if (!openHeadlessGL(width, height, error)) return false;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    return true;
 }
 
 GlFrame GlFrame::grab(int width, int height) {

@@ -1,7 +1,14 @@
 #pragma once
-// The current GL framebuffer as a picture the tests can look into (top row first).
+// The shared headless GL context for tests and benchmarks, and its framebuffer as a picture they can
+// look into (top row first).
 #include <functional>
+#include <string>
 #include <vector>
+
+// Opens (or reuses) the headless context at width x height and puts back the state a fresh context
+// starts in where tests rely on it: the whole framebuffer as viewport, identity matrices, no culling,
+// lighting or depth test. False with a one-line reason in *error when there is no context.
+bool openTestGL(int width, int height, std::string* error);
 
 struct Rgb {
     int r = 0;
@@ -11,8 +18,6 @@ struct Rgb {
 
 class GlFrame {
 public:
-    // Opens (or reuses) the headless context at width x height; fails the calling test when it can't.
-    static void open(int width, int height);
     // Reads the default framebuffer as it is now.
     static GlFrame grab(int width, int height);
 

@@ -1,5 +1,7 @@
 #pragma once
-// A fresh directory under /tmp for files a test writes, removed with its contents afterwards.
+// A fresh directory under /tmp for files a test or benchmark writes, removed with its contents
+// afterwards. The constructor throws std::runtime_error when /tmp refuses one (GoogleTest reports it
+// as the test's failure).
 #include <string>
 
 class ScratchDir {

@@ -18,6 +18,7 @@
 
 #include "media/credit_cards.h"
 #include "media/mastering.h"
+#include "shell/media_paths.h"
 #include "support/jpeg_test_decode.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
@@ -109,15 +110,16 @@ TEST(MakeMedia, ShortSetIsCompleteDecodesAndIsMasteredLoud) {
   options.seconds = 2.0;
   ASSERT_TRUE(makeSet(dir, options));
 
+  // Exactly the files the demo reads.
   std::set<std::string> expected;
-  for (int n = 1; n <= 11; ++n) expected.insert(std::to_string(n) + ".mp3");
-  for (const CardSpec& card : sampleCards()) expected.insert(card.fileName);
+  for (int i = 0; i < kSongFileCount; ++i) expected.insert(songFileName(i));
+  expected.insert(std::begin(kPictureFiles), std::end(kPictureFiles));
   ASSERT_EQ(namesIn(dir), expected);
   EXPECT_EQ(namesIn(scratch.path()), std::set<std::string>{"data"}) << "the temporary folder stayed behind";
 
-  for (int n = 1; n <= 11; ++n) {
-    SCOPED_TRACE("song " + std::to_string(n));
-    const DecodedSong song = decodeMp3(dir + "/" + std::to_string(n) + ".mp3");
+  for (int i = 0; i < kSongFileCount; ++i) {
+    SCOPED_TRACE(songFileName(i));
+    const DecodedSong song = decodeMp3(dir + "/" + songFileName(i));
     ASSERT_TRUE(song.ok);
     EXPECT_EQ(song.rate, 44100);
     ASSERT_EQ(song.channels, 2);

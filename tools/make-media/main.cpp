@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/media_set.h"
+#include "shell/media_paths.h"  // Required for: the file names the demo reads
 
 namespace {
 
@@ -22,19 +23,29 @@ void onSignal(int signal) {
   std::signal(signal, SIG_DFL);
 }
 
-const char* const kUsage =
-    "usage: make-media DIR [--seconds N] [--songs LIST] [--threads N]\n"
-    "\n"
-    "Writes the demo's data folder DIR: eleven synthesised songs 1.mp3 .. 11.mp3 (one to two\n"
-    "minutes each, mastered to -11 LUFS, 192 kbit/s) and the credit cards title1.jpg, title2.jpg,\n"
-    "title3.jpg, halcyone.jpg, code.jpg, music.jpg and party.jpg. The output is the same on every run.\n"
-    "DIR must not exist yet (or be empty); the files are built in DIR.partial-XXXXXX next to it and\n"
-    "renamed at the end, so an interrupted run leaves no half data folder.\n"
-    "\n"
-    "  --seconds N    make every song N seconds long (0.5 .. 3600), e.g. 2 for quick tests\n"
-    "  --songs LIST   write only these songs, e.g. 1,2 (numbers 1..11); the pictures are always written\n"
-    "  --threads N    songs rendered at once (default 2)\n"
-    "  -h, --help     show this help\n";
+// Song numbers run 1..kSongFileCount, like the files.
+const std::string kSongNumbers = "1.." + std::to_string(kSongFileCount);
+
+// The file names come from the demo's own list, so the help names what the demo reads.
+std::string usage() {
+  std::string pictures;
+  for (const char* name : kPictureFiles) pictures += std::string(pictures.empty() ? "" : " ") + name;
+  return "usage: make-media DIR [--seconds N] [--songs LIST] [--threads N]\n"
+         "\n"
+         "Writes the demo's data folder DIR: the synthesised songs (one to two minutes each, mastered to\n"
+         "-11 LUFS, 192 kbit/s) and the credit cards:\n"
+         "  " + songFileName(0) + " .. " + songFileName(kSongFileCount - 1) + "\n"
+         "  " + pictures + "\n"
+         "The output is the same on every run. DIR must not exist yet (or be empty); the files are built\n"
+         "in DIR.partial-XXXXXX next to it and renamed at the end, so an interrupted run leaves no half\n"
+         "data folder.\n"
+         "\n"
+         "  --seconds N    make every song N seconds long (0.5 .. 3600), e.g. 2 for quick tests\n"
+         "  --songs LIST   write only these songs, e.g. 1,2 (numbers " + kSongNumbers +
+         "); the pictures are always written\n"
+         "  --threads N    songs rendered at once (default 2)\n"
+         "  -h, --help     show this help\n";
+}
 
 int usageError(const std::string& message) {
   std::cerr << "make-media: " << message << " (see make-media --help)\n";
@@ -54,7 +65,7 @@ bool parseSongs(const std::string& text, std::vector<int>* songs) {
   std::string item;
   while (std::getline(stream, item, ',')) {
     double number = 0;
-    if (!parseNumber(item, &number) || number != static_cast<int>(number) || number < 1 || number > 11) return false;
+    if (!parseNumber(item, &number) || number != static_cast<int>(number) || number < 1 || number > kSongFileCount) return false;
     songs->push_back(static_cast<int>(number));
   }
   return !songs->empty() && text.back() != ',';
@@ -74,14 +85,14 @@ int main(int argc, char** argv) {
     };
     std::string text;
     if (arg == "-h" || arg == "--help") {
-      std::cout << kUsage;
+      std::cout << usage();
       return 0;
     } else if (arg == "--seconds") {
       if (!value(&text) || !parseNumber(text, &options.seconds) || !(options.seconds >= 0.5) || options.seconds > 3600)
         return usageError("--seconds needs a length from 0.5 to 3600");
     } else if (arg == "--songs") {
       if (!value(&text) || !parseSongs(text, &options.songs))
-        return usageError("--songs needs a list of song numbers 1..11 such as 1,2");
+        return usageError("--songs needs a list of song numbers " + kSongNumbers + " such as 1,2");
     } else if (arg == "--threads") {
       double threads = 0;
       if (!value(&text) || !parseNumber(text, &threads) || threads != static_cast<int>(threads) || threads < 1 ||

@@ -7,6 +7,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "shell/media_paths.h"  // Required for: the pictures' file names
+
 namespace {
 
 struct LibraryDeleter {
@@ -83,13 +85,13 @@ void drawLine(FT_Face face, const std::string& text, long x, long baseline, int 
 
 std::vector<CardSpec> sampleCards() {
   return {
-      {"title1.jpg", 512, 256, {{"HALCYONE", 0.42}, {"a real-time demo", 0.14}}, false},
-      {"title2.jpg", 512, 128, {{"HALCYONE", 0.62}}, false},
-      {"title3.jpg", 256, 256, {{"HALCYONE", 0.2}, {"in real time", 0.1}}, true},
-      {"halcyone.jpg", 256, 256, {{"HAL", 0.3}, {"CY", 0.3}, {"ONE", 0.3}}, false},
-      {"code.jpg", 256, 128, {{"code", 0.6}}, false},
-      {"music.jpg", 256, 128, {{"music", 0.6}}, false},
-      {"party.jpg", 384, 128, {{"party", 0.6}}, false},
+      {kTitlePictures[0], 512, 256, {{"HALCYONE", 0.42}, {"a real-time demo", 0.14}}, false},
+      {kTitlePictures[1], 512, 128, {{"HALCYONE", 0.62}}, false},
+      {kTitlePictures[2], 256, 256, {{"HALCYONE", 0.2}, {"in real time", 0.1}}, true},
+      {kLogoPicture, 256, 256, {{"HAL", 0.3}, {"CY", 0.3}, {"ONE", 0.3}}, false},
+      {kCodePicture, 256, 128, {{"code", 0.6}}, false},
+      {kMusicPicture, 256, 128, {{"music", 0.6}}, false},
+      {kPartyPicture, 384, 128, {{"party", 0.6}}, false},
   };
 }
 

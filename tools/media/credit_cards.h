@@ -17,7 +17,7 @@ struct CardSpec {
   bool frame = false;           // a thin white border
 };
 
-// The seven cards of the data folder.
+// The seven cards of the data folder, one for each of the demo's kPictureFiles.
 std::vector<CardSpec> sampleCards();
 
 // Renders a card as RGB bytes (grey: r = g = b), top row first. The font is DejaVu Sans Bold, found

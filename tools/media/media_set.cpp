@@ -21,6 +21,7 @@
 #include "media/mp3_writer.h"
 #include "media/song_recipe.h"
 #include "media/song_synth.h"
+#include "shell/media_paths.h"  // Required for: songFileName
 
 namespace fs = std::filesystem;
 
@@ -104,7 +105,7 @@ bool writeSongs(const std::string& folder, const std::vector<int>& songs, const 
       const int number = order[index];
       MasteringResult mastering;
       std::string songError;
-      const std::string name = std::to_string(number) + ".mp3";
+      const std::string name = songFileName(number - 1);
       if (!writeSampleSong(folder + "/" + name, number, options.seconds, options.targetLufs, &mastering,
                            &songError)) {
         std::lock_guard<std::mutex> lock(errorMutex);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/media_paths.h"  // Required for: kSongFileCount
+
 enum class KickPattern { FourOnTheFloor, Broken, HalfTime };
 enum class HatStyle { Eighths, Sixteenths, OffbeatOpen };
 enum class BassPattern { Offbeat, Driving, Syncopated };
@@ -26,4 +28,4 @@ struct SongRecipe {
 
 // The eleven sample songs, numbered 1..11 like their files. seconds > 0 overrides their length.
 SongRecipe sampleSongRecipe(int number, double seconds);
-constexpr int kSampleSongCount = 11;
+constexpr int kSampleSongCount = kSongFileCount;  // one for each song file the demo reads

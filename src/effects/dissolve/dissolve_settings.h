@@ -1,5 +1,6 @@
 #pragma once
 // The random choices of effect two, drawn once during loading and only read afterwards.
+#include "math/random.h"  // Required for: IntSource, randInt
 #include "math/vec3.h"
 
 struct DissolveSettingsRecord {
@@ -17,13 +18,10 @@ struct DissolveSettingsRecord {
     Vec3 sharedDirection;
 };
 
-// Where the integer choices come from: rand() in the demo. Only non-negative values, as rand() gives;
-// a test can hand in a scripted sequence to reach every branch.
-using IntSource = int (*)();
-int libcRand();
-
-// Draws the settings from frand() and nextInt() in their fixed order, so a seed replays a run.
-DissolveSettingsRecord drawDissolveSettings(IntSource nextInt = libcRand);
+// Draws the settings from frand() and nextInt() in their fixed order, so a seed replays a run. The
+// integer choices come from randInt in the demo; a test can hand in a scripted sequence to reach
+// every branch.
+DissolveSettingsRecord drawDissolveSettings(IntSource nextInt = randInt);
 
 // The colour of the trace lines this frame: scaled by the loudness when the settings say so, which
 // leaves black traces black.

@@ -1,6 +1,6 @@
 #include "effects/dissolve/dissolve_state.h"
 
-#include <cstdlib>
+#include <cstddef>
 
 #include "effects/strands/strands.h"
 #include "math/random.h"
@@ -67,7 +67,7 @@ void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& sta
         const int n = int(strand->boxes.size());
         if (n < kMinStrandBoxes) continue;
         for (int p = 0; p < picks; ++p) {
-            const int i = std::rand() % (n / 2);
+            const int i = randInt(n / 2);
             detachBox(settings, state, *strand, std::size_t(i));
         }
     }

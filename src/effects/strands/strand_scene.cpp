@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "effects/scene_common.h"
 #include "effects/strands/strands.h"
@@ -20,8 +19,6 @@ namespace {
 constexpr float kCardDepth = -16.0f;
 constexpr float kCardScale = 0.01f;  // scene units per image pixel
 
-int pickWithRand() { return std::rand(); }
-
 }  // namespace
 
 Texture* creditImage(int index) {
@@ -35,8 +32,7 @@ Texture* creditImage(int index) {
     }
 }
 
-bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& shots,
-                      int (*pickCredit)()) {
+bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& shots, IntSource pickCredit) {
     if (!advanceCameraCut(state.spectrumEnergy, state.beatThreshold, state.currentShot, shots.first,
                           shots.count, loudness))
         return false;
@@ -47,7 +43,7 @@ bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& 
     for (bool shown : state.creditShown) anyLeft = anyLeft || !shown;
     state.creditsVisible = anyLeft;
 
-    const int u = pickCredit() % kCreditCount;
+    const int u = pickCredit(kCreditCount);
     state.creditIndex = u;
     state.creditShown[u] = true;
     return true;
@@ -67,7 +63,7 @@ void drawStrandScene(float t) {
     float values[kSpectrumValues];
     readSongSpectrum(values);
     const float loudness = spectrumLoudness(values);
-    advanceStrandCut(strandScene, loudness, RunPlan.shotsOne, pickWithRand);
+    advanceStrandCut(strandScene, loudness, RunPlan.shotsOne, randInt);
 
     cameraRig->apply(strandScene.currentShot);
     setSceneLight(t, loudness);

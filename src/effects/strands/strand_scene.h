@@ -1,6 +1,7 @@
 #pragma once
 // One frame of effect one: the strands growing under the light in fog, with camera cuts and credit
 // cards driven by the music. t is the progress through effect one's window.
+#include "math/random.h"  // Required for: IntSource
 #include "math/vec3.h"
 
 class Texture;
@@ -27,9 +28,8 @@ constexpr int kCreditCount = 5;
 Texture* creditImage(int index);
 
 // The shared camera cut rule on effect one's shots; at a cut the next credit card is picked with
-// pickCredit() % 5 (the C library's rand in the demo). True when it cut.
-bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& shots,
-                      int (*pickCredit)());
+// pickCredit(5) (randInt in the demo). True when it cut.
+bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& shots, IntSource pickCredit);
 
 // The growth phase: the structure grows from nothing to complete shotCount times over the scene.
 float strandGrowthPhase(float t, int shotCount);

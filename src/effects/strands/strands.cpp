@@ -1,10 +1,10 @@
 #include "effects/strands/strands.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "math/mat3.h"
 #include "math/random.h"
+#include "math/truncated_pi.h"  // Required for: kTruncatedTwoPi
 #include "math/vec3.h"
 #include "run/run_plan.h"
 
@@ -15,8 +15,6 @@ float taperFactor = 1.0f;
 StrandBuildInfo strandBuildInfo;
 
 namespace {
-// Slightly below 2π; every angle of the structure is drawn against this value.
-constexpr float kTwoPi = 6.283184f;
 constexpr int kStrands = 8;
 // A stem chain samples 40 points of its curve (39 boxes), a branch 15 (14 boxes).
 constexpr int kStemChainPoints = 40;
@@ -36,7 +34,7 @@ float atLeastMinTurn(float rate) {
 }
 
 Vec3 baseColour(bool contrastColours, float grey) {
-    if (contrastColours) return std::rand() % 2 != 0 ? Vec3(grey, grey, grey) : Vec3();
+    if (contrastColours) return randInt(2) != 0 ? Vec3(grey, grey, grey) : Vec3();
     const float v = randf(0.5, 0.1);
     const float r = float((0.9 + 0.1 * frand()) * v);
     const float g = float((0.9 + 0.1 * frand()) * v);
@@ -48,8 +46,8 @@ void growBranch(Strand* strand, const CatmullRomSpline& stem, bool contrastColou
     CatmullRomSpline path(kBranchControlPoints);
     const Vec3 start = stem.evaluate(randf(0.6, 0.2));
     const float thickness = randf(0.45, 0.4);
-    float theta = randf(kTwoPi);
-    float phi = randf(kTwoPi);
+    float theta = randf(kTruncatedTwoPi);
+    float phi = randf(kTruncatedTwoPi);
     float dTheta = randf(0.32, -0.16);
     float dPhi = randf(0.32, -0.16);
     const float ddTheta = randf(0.3, -0.15);
@@ -76,7 +74,7 @@ void growBranch(Strand* strand, const CatmullRomSpline& stem, bool contrastColou
 
 void buildStrand(int index) {
     const StrandBuildInfo& info = strandBuildInfo;
-    const bool outline = info.outlinesAllowed && std::rand() % 4 == 0;
+    const bool outline = info.outlinesAllowed && randInt(4) == 0;
     Strand* strand = new Strand;
     strand->outline = outline;
     strands[index] = strand;
@@ -85,7 +83,7 @@ void buildStrand(int index) {
     const float swayX = randf(70.0, -35.0);
     const float swayZ = randf(70.0, -35.0);
     const float jitterRadius = randf(50.0, 5.0);
-    const float baseAngle = randf(kTwoPi);
+    const float baseAngle = randf(kTruncatedTwoPi);
     const float baseRadius = randf(5.0);
     const Vec3 base(float(baseRadius * std::cos(double(baseAngle))), 0.0f,
                     float(baseRadius * std::sin(double(baseAngle))));
@@ -93,13 +91,13 @@ void buildStrand(int index) {
 
     Mat3 rotation;
     if (RunPlan.layoutVariant) {
-        const float a = randf(kTwoPi);
-        const float b = randf(kTwoPi);
-        const float c = randf(kTwoPi);
+        const float a = randf(kTruncatedTwoPi);
+        const float b = randf(kTruncatedTwoPi);
+        const float c = randf(kTruncatedTwoPi);
         rotation.setRotation(a, b, c);
     } else {
         const float lean = randf(0.5, -0.25);
-        const float turn = randf(kTwoPi);
+        const float turn = randf(kTruncatedTwoPi);
         rotation.setRotation(lean, turn, 0.0f);
     }
 
@@ -116,9 +114,9 @@ void buildStrand(int index) {
 
     addBoxChain(strand, stem, kStemChainPoints, outline, info.contrastColours, randf(0.5, 1.2));
 
-    const int attempts = 60 + std::rand() % 50;
+    const int attempts = 60 + randInt(50);
     for (int a = 0; a < attempts; ++a)
-        if (std::rand() % 2 != 0) growBranch(strand, stem, info.contrastColours);
+        if (randInt(2) != 0) growBranch(strand, stem, info.contrastColours);
 }
 }  // namespace
 
@@ -127,11 +125,11 @@ void buildStrands() {
     strands = new Strand*[kStrands];
 
     StrandBuildInfo& info = strandBuildInfo;
-    info.contrastColours = std::rand() % 4 == 0;
-    taperOn = std::rand() % 4 == 0;
+    info.contrastColours = randInt(4) == 0;
+    taperOn = randInt(4) == 0;
     taperFactor = randf(1.0, 1.0);
-    info.pathPointCount = 10 + std::rand() % 8;
-    info.outlinesAllowed = std::rand() % 3 == 0;
+    info.pathPointCount = 10 + randInt(8);
+    info.outlinesAllowed = randInt(3) == 0;
 
     for (int i = 0; i < kStrands; ++i) buildStrand(i);
 }
@@ -162,7 +160,7 @@ void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, b
 
         Box* box = new Box;
         for (int k = 0; k < 4; ++k) {
-            const float angle = float(k) * 0.25f * kTwoPi;
+            const float angle = float(k) * 0.25f * kTruncatedTwoPi;
             const float s = float(std::sin(double(angle))) * halfWidth * thickness;
             const float c = float(std::cos(double(angle))) * halfWidth * thickness;
             box->corners[k] = p0 + side * (s * taper) + up * (c * taper);

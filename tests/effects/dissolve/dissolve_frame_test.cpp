@@ -13,6 +13,7 @@
 #include "run/demo_globals.h"
 #include "run/run_plan.h"
 #include "support/gl_feedback.h"
+#include "support/gl_frame.h"
 #include "support/hand_built_strands.h"
 
 namespace {
@@ -52,7 +53,8 @@ Picture renderFrame(float progress) {
 class DissolveFrameGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(openTestGL());
+        std::string error;
+        ASSERT_TRUE(openTestGL(kWidth, kHeight, &error)) << error;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluPerspective(45.0, double(kWidth) / kHeight, 1.0, 1000.0);

@@ -8,15 +8,16 @@
 
 namespace {
 
-// A scripted integer source: hands out the values in order and counts how many were taken.
+// A scripted integer source: hands out the values in order, reduced to the range asked for as rand()
+// would be, and counts how many were taken.
 std::vector<int> script;
 std::size_t scriptPos = 0;
-int scripted() {
+int scripted(int n) {
     if (scriptPos >= script.size()) {
         ADD_FAILURE() << "drew more integers than scripted";
         return 0;
     }
-    return script[scriptPos++];
+    return script[scriptPos++] % n;
 }
 void useScript(std::vector<int> values) {
     script = std::move(values);

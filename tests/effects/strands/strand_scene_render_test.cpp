@@ -14,6 +14,7 @@
 #include "run/demo_globals.h"
 #include "shell/frame.h"
 #include "run/run_plan.h"
+#include "support/gl_frame.h"
 #include "support/scratch_dir.h"
 #include "support/strands_support.h"
 
@@ -46,7 +47,7 @@ class StrandSceneRender : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(openHeadlessGL(kWidth, kHeight, &error)) << error;
+        ASSERT_TRUE(openTestGL(kWidth, kHeight, &error)) << error;
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
 

@@ -9,12 +9,12 @@
 #include "run/run_plan.h"
 
 namespace {
-// A forced sequence for the credit pick, standing in for rand().
+// A forced sequence for the credit pick, standing in for rand() (reduced to the range asked for).
 std::vector<int> forcedPicks;
 size_t nextPick = 0;
-int forcedPick() { return forcedPicks.at(nextPick++); }
+int forcedPick(int n) { return forcedPicks.at(nextPick++) % n; }
 
-int alwaysZero() { return 0; }
+int alwaysZero(int) { return 0; }
 }  // namespace
 
 TEST(StrandCut, EnergyMustPassTheThresholdAndTheExcessCarriesOver) {
