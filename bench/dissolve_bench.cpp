@@ -12,7 +12,7 @@
 #include "effects/strands/strands.h"
 #include "math/camera_path_set.h"
 #include "math/random.h"
-#include "platform/headless_gl.h"
+#include "platform/gl_window.h"
 #include "run/demo_globals.h"
 #include "run/run_plan.h"
 
@@ -61,9 +61,8 @@ bool prepareLateDissolve() {
 void BM_DissolveFrameLate(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    std::string error;
-    if (!openHeadlessGL(width, height, &error)) {
-        state.SkipWithError(error.c_str());
+    if (!glWindow.create(offscreenWindow(width, height))) {
+        state.SkipWithError(glWindow.error().c_str());
         return;
     }
     prepareLateDissolve();

@@ -20,7 +20,7 @@
 #include "math/camera_path_set.h"
 #include "math/random.h"
 #include "math/timing.h"
-#include "platform/headless_gl.h"
+#include "platform/gl_window.h"
 #include "run/demo_globals.h"
 #include "shell/frame.h"
 #include "run/run_plan.h"
@@ -62,7 +62,10 @@ BENCHMARK(BM_BuildStrands)->Unit(benchmark::kMillisecond)->Iterations(40);
 // The scene as the demo sees it: a hand-made camera looking at the whole structure from the usual
 // distance, the light orbiting, silence (no cuts, logo card absent since no image is loaded).
 bool setUpScene(int width, int height, std::string* error) {
-    if (!openHeadlessGL(1024, 768, error)) return false;
+    if (!glWindow.create(offscreenWindow(1024, 768))) {
+        *error = glWindow.error();
+        return false;
+    }
     glViewport(0, 0, width, height);
     glScissor(0, 0, width, height);
     glEnable(GL_SCISSOR_TEST);

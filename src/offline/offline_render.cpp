@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/demo_clock.h"
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
+#include "platform/gl_window.h"
 #include "platform/loading_screen.h"
 #include "shell/command_line.h"
 #include "run/demo_globals.h"
@@ -161,7 +162,10 @@ void applySettings(const OfflineJob& job) {
 // The real-time start-up without a window or device: GL, the sound, the fonts, the loading frames and
 // the run's set-up.
 bool startUp(Render* r) {
-    if (!openHeadlessGL(r->job.width, r->job.height, &r->error)) return false;
+    if (!glWindow.create(offscreenWindow(r->job.width, r->job.height))) {
+        r->error = glWindow.error();
+        return false;
+    }
     if (!r->mix.start(r->job.music, &r->error)) return false;
     buildFonts();
     renderLoadingFrame(0.0f, clearColour);

@@ -1,6 +1,8 @@
 #pragma once
 // The demo's only window and its OpenGL context (SDL underneath; no SDL type leaks out of here, so
-// the shell can use it without knowing SDL).
+// the shell can use it without knowing SDL). One API, two halves: a window on a display
+// (gl_window_display.cpp) and an offscreen one without any display (gl_window_offscreen.cpp) for the
+// offline renderer, the tests and the benchmarks.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +26,20 @@ struct WindowRequest {
     int height = 0;
     bool fullscreen = false;
     int samples = 0;
+    // No display: a hidden window of SDL's offscreen driver (Mesa over EGL) whose default framebuffer
+    // is drawn and read back. A later offscreen request of another size keeps the context, and with
+    // it every GL object, on a window of the new size.
+    bool offscreen = false;
 };
+
+// An offscreen window of width x height, without multisampling.
+inline WindowRequest offscreenWindow(int width, int height) {
+    WindowRequest r;
+    r.width = width;
+    r.height = height;
+    r.offscreen = true;
+    return r;
+}
 
 class GLWindow {
 public:
@@ -49,6 +64,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool createOnDisplay(const WindowRequest& request);
+    bool createOffscreen(const WindowRequest& request);
+
     std::unique_ptr<GLWindowState> state_;
     bool vsync_ = false;
     int samples_ = 0;

@@ -14,7 +14,7 @@
 #include "media/jpeg_writer.h"
 #include "support/gl_feedback.h"
 #include "support/gl_frame.h"
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
 #include "support/scratch_dir.h"
 
 namespace {

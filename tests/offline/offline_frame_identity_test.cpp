@@ -9,7 +9,8 @@
 
 #include "audio/sound.h"
 #include "platform/demo_clock.h"
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
+#include "platform/gl_window.h"
 #include "platform/loading_screen.h"
 #include "run/demo_globals.h"
 #include "run/demo_settings.h"
@@ -51,7 +52,7 @@ TEST(OfflineFrameIdentity, RenderedFramesAreTheRealTimeFramesAtTheirTimes) {
     DemoSettings.musicEnabled = true;
     DemoSettings.runConfirmed = true;
     setDataDir(media);
-    ASSERT_TRUE(openHeadlessGL(width, height, &error)) << error;
+    ASSERT_TRUE(glWindow.create(offscreenWindow(width, height))) << glWindow.error();
     soundSystem = Sound::create();
     ASSERT_TRUE(Sound::initOffline());
     buildFonts();

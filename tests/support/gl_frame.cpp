@@ -2,10 +2,14 @@
 
 #include <GL/gl.h>
 
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
+#include "platform/gl_window.h"
 
 bool openTestGL(int width, int height, std::string* error) {
-    if (!openHeadlessGL(width, height, error)) return false;
+    if (!glWindow.create(offscreenWindow(width, height))) {
+        *error = glWindow.error();
+        return false;
+    }
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -9,7 +9,7 @@
 #include "math/camera_path_set.h"
 #include "math/random.h"
 #include "math/timing.h"
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
 #include "run/demo_globals.h"
 #include "run/run_plan.h"
 #include "support/gl_feedback.h"

@@ -10,7 +10,7 @@
 #include "gfx/texture.h"
 #include "math/camera_path_set.h"
 #include "media/jpeg_writer.h"
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
 #include "run/demo_globals.h"
 #include "shell/frame.h"
 #include "run/run_plan.h"

@@ -2,13 +2,13 @@
 
 #include <GL/gl.h>
 
-#include "platform/headless_gl.h"
+#include "platform/framebuffer.h"
+#include "platform/gl_window.h"
 
 namespace {
 // Clears to a colour and reads back the corner pixels of a width x height framebuffer.
 void expectWholeFramebufferDrawn(int width, int height) {
-    std::string error;
-    ASSERT_TRUE(openHeadlessGL(width, height, &error)) << error;
+    ASSERT_TRUE(glWindow.create(offscreenWindow(width, height))) << glWindow.error();
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<unsigned char> pixels = readFramebufferTopDown(width, height);
@@ -20,7 +20,7 @@ void expectWholeFramebufferDrawn(int width, int height) {
 }
 }  // namespace
 
-TEST(HeadlessGL, GrowsAndShrinksWithItsObjectsIntact) {
+TEST(GLWindowOffscreen, GrowsAndShrinksWithItsObjectsIntact) {
     expectWholeFramebufferDrawn(64, 48);
     GLuint texture = 0;
     glGenTextures(1, &texture);

@@ -1,12 +1,7 @@
 #pragma once
-// A real OpenGL compatibility context without a display (SDL's offscreen driver over Mesa's EGL),
-// for tests, benchmarks and offline rendering. The default framebuffer is width x height.
-#include <string>
+// Reading back the current context's default framebuffer, for the offline renderer's frames and for
+// the pictures tests and benchmarks look into.
 #include <vector>
-
-// Opens the context once per process and makes it current; later calls with the same size reuse it.
-// False with a one-line reason in *error when no context can be had.
-bool openHeadlessGL(int width, int height, std::string* error);
 
 enum class RowOrder { BottomUp, TopDown };
 

@@ -1,0 +1,113 @@
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/gl_window.h"
+#include "platform/gl_window_state.h"
+
+// The window on a display: a real window (or full screen with a mode change) and its context, with
+// multisampling and vertical sync when the driver gives them.
+
+namespace {
+
+struct Attempt {
+    GLWindowState* state;
+    int width;
+    int height;
+    Uint32 flags;
+    std::string* error;
+};
+
+bool tryWindow(int samples, void* context) {
+    auto* a = static_cast<Attempt*>(context);
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_Window* window = SDL_CreateWindow("Halcyone :: Mirelight", 0, 0, a->width, a->height, a->flags);
+    if (window == nullptr) {
+        *a->error = SDL_GetError();
+        return false;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (gl == nullptr) {
+        *a->error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    a->state->window = window;
+    a->state->context = gl;
+    return true;
+}
+
+// The display mode for full screen: the exact size at 32 bits per pixel; refused when the display
+// has nothing of that size or larger.
+bool fullscreenMode(int width, int height, SDL_DisplayMode* mode, std::string* error) {
+    SDL_DisplayMode wanted{};
+    wanted.format = SDL_PIXELFORMAT_RGB888;
+    wanted.w = width;
+    wanted.h = height;
+    if (SDL_GetClosestDisplayMode(0, &wanted, mode) == nullptr) {
+        *error = "the display has no " + std::to_string(width) + "x" + std::to_string(height) + " mode";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool GLWindow::createOnDisplay(const WindowRequest& request) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    const int width = request.width;
+    const int height = request.height;
+    // Created hidden: the VSYNC warning, when there is one, comes before the window shows.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    SDL_DisplayMode mode{};
+    if (request.fullscreen) {
+        if (!fullscreenMode(width, height, &mode, &error_)) return false;
+        flags |= SDL_WINDOW_FULLSCREEN;
+    }
+
+    std::string lastError;
+    Attempt attempt{state_.get(), width, height, flags, &lastError};
+    samples_ = chooseMultisampleFormat(request.samples, tryWindow, &attempt);
+    if (samples_ < 0) {
+        samples_ = 0;
+        error_ = "cannot create an OpenGL window: " + lastError;
+        return false;
+    }
+    SDL_Window* window = state_->window;
+    if (request.fullscreen) {
+        if (SDL_SetWindowDisplayMode(window, &mode) != 0) {
+            error_ = std::string("cannot change the display mode: ") + SDL_GetError();
+            return false;
+        }
+        state_->fullscreen = true;
+        SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    SDL_GL_MakeCurrent(window, state_->context);
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    int refresh = mode.refresh_rate;
+    SDL_DisplayMode current{};
+    if (!request.fullscreen && SDL_GetCurrentDisplayMode(0, &current) == 0) refresh = current.refresh_rate;
+    pacer_ = FramePacer(refresh);
+    if (!vsync_) showVsyncWarning();
+
+    SDL_DisableScreenSaver();
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    // The box may have taken the focus; the context stays current on this thread either way.
+    SDL_GL_MakeCurrent(window, state_->context);
+    return true;
+}

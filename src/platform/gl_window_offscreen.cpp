@@ -1,0 +1,69 @@
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/gl_window.h"
+#include "platform/gl_window_state.h"
+
+// The window without a display: SDL's offscreen driver over Mesa's EGL, a real compatibility context
+// whose default framebuffer is width x height. Frames are bit-identical from run to run.
+
+namespace {
+SDL_Window* createHidden(int width, int height) {
+    return SDL_CreateWindow("Halcyone offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+}
+}  // namespace
+
+bool GLWindow::createOffscreen(const WindowRequest& request) {
+    GLWindowState& s = *state_;
+    if (s.window != nullptr && s.offscreen) {
+        if (request.width == s.width && request.height == s.height) return true;
+        // The offscreen driver never resizes a window's surface, so a new size takes a new window;
+        // the context (and every GL object in it) moves over to it.
+        SDL_Window* resized = createHidden(request.width, request.height);
+        if (resized == nullptr || SDL_GL_MakeCurrent(resized, s.context) != 0) {
+            error_ = std::string("cannot resize the offscreen window: ") + SDL_GetError();
+            if (resized != nullptr) SDL_DestroyWindow(resized);
+            return false;
+        }
+        SDL_DestroyWindow(s.window);
+        s.window = resized;
+    } else {
+        if (s.window != nullptr) {
+            error_ = "a window is already open on a display";
+            return false;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The GL driver stays loaded until the process exits: unloading it (SDL_Quit) leaves leaks in
+        // an unnamed module that LeakSanitizer cannot attribute.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error_ = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        s.window = createHidden(request.width, request.height);
+        if (s.window == nullptr) {
+            error_ = std::string("cannot create an offscreen window: ") + SDL_GetError();
+            return false;
+        }
+        s.context = SDL_GL_CreateContext(s.window);
+        if (s.context == nullptr) {
+            error_ = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+            SDL_DestroyWindow(s.window);
+            s.window = nullptr;
+            return false;
+        }
+        SDL_GL_MakeCurrent(s.window, s.context);
+        s.offscreen = true;
+    }
+    s.width = request.width;
+    s.height = request.height;
+    samples_ = 0;
+    vsync_ = false;
+    glViewport(0, 0, request.width, request.height);
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The SDL objects behind GLWindow, shared by its display and offscreen halves and by nothing else.
+#include <SDL.h>
+
+struct GLWindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool fullscreen = false;
+    bool offscreen = false;
+    int width = 0;
+    int height = 0;
+};
