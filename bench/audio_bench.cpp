@@ -36,8 +36,8 @@ std::vector<float> musicLike(double seconds, unsigned seed) {
         const double inEighth = std::fmod(t, beat / 2);
         const int bar = static_cast<int>(t / (4 * beat)) % 4;
         const double root = roots[bar];
-        const double kick = std::sin(2 * M_PI * (50.0 * inBeat + 60.0 * (1 - std::exp(-inBeat * 30)) / 30)) *
-                            std::exp(-inBeat * 9);
+        const double kick =
+            std::sin(2 * M_PI * (50.0 * inBeat + 60.0 * (1 - std::exp(-inBeat * 30)) / 30)) * std::exp(-inBeat * 9);
         const double hat = noise(random) * std::exp(-inEighth * 60) * 0.25;
         const double bassPhase = std::fmod(t * root, 1.0);
         const double bass = (2 * bassPhase - 1) * 0.3 * (0.6 + 0.4 * std::exp(-inBeat * 4));

@@ -49,11 +49,11 @@ bool prepareLateDissolve() {
     const float silence[kSpectrumValues] = {};
     const float perFrame = 1.0f / (120.0f * 60.0f);
     for (float p = 0.0f; p < kLate; p += perFrame) {
-        const DissolveFrame f = updateDissolve(DissolveSettings, DissolveState, strands, strandCount, 0, 1,
-                                               p, silence);
+        const DissolveFrame f = updateDissolve(DissolveSettings, DissolveState, strands, strandCount, 0, 1, p, silence);
         walkDetachedBoxes(DissolveState.detachedBoxes, f.step, [](Box*, float) {});
     }
-    for (int i = 0; i < 10; ++i) updateDissolve(DissolveSettings, DissolveState, strands, strandCount, 0, 1, kLate, silence);
+    for (int i = 0; i < 10; ++i)
+        updateDissolve(DissolveSettings, DissolveState, strands, strandCount, 0, 1, kLate, silence);
     prepared = true;
     return true;
 }
@@ -85,7 +85,6 @@ void BM_DissolveFrameLate(benchmark::State& state) {
     state.counters["drifting"] = double(DissolveState.detachedBoxes.size());
     state.counters["standing"] = standing;
 }
-BENCHMARK(BM_DissolveFrameLate)->Args({1024, 768})->Args({320, 240})->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+BENCHMARK(BM_DissolveFrameLate)->Args({1024, 768})->Args({320, 240})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -12,8 +12,7 @@ BENCHMARK(BM_Frand);
 static void BM_SplineEvaluate(benchmark::State& state) {
     CatmullRomSpline spline(int(state.range(0)));
     seedRandom(99);
-    for (int i = 0; i < spline.capacity(); ++i)
-        spline.addPoint(Vec3(float(frand()), float(frand()), float(frand())));
+    for (int i = 0; i < spline.capacity(); ++i) spline.addPoint(Vec3(float(frand()), float(frand()), float(frand())));
     float t = 0.0f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(spline.evaluate(t));

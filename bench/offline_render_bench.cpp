@@ -3,25 +3,24 @@
 // run-up that --from draws before its first frame.
 //
 // Each case runs in a fresh process (this program started again with HALCYONE_OFFLINE_BENCH_JOB
-// set, running only its child case), since a run's set-up and its GL context exist once per process. The songs come from
-// HALCYONE_DATA or ./data (scripts/run generates it); without them the songs' fallback lengths
-// apply and the spectrum is silent. The part rendered is 5.0 s to 7.0 s of the time line at 60 fps
-// (120 frames, after a clipped run-up of 300).
+// set, running only its child case), since a run's set-up and its GL context exist once per process. The songs come
+// from HALCYONE_DATA or ./data (scripts/run generates it); without them the songs' fallback lengths apply and the
+// spectrum is silent. The part rendered is 5.0 s to 7.0 s of the time line at 60 fps (120 frames, after a clipped
+// run-up of 300).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "io/child_process.h"
 #include "offline/offline_render.h"
-
 
 namespace {
 
@@ -82,10 +81,10 @@ OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::s
     // The child's own output (benchmark table, messages) is of no interest: its figures come back in
     // the result file.
     pid_t pid = -1;
-    const int spawned = spawnChild(
-        {"/proc/self/exe", "--benchmark_filter=OfflineRenderChild"},
-        {ChildDescriptor::open(1, "/dev/null", O_WRONLY), ChildDescriptor::open(2, "/dev/null", O_WRONLY)}, &pid,
-        {std::string(kJobVariable) + "=" + spec, std::string(kResultVariable) + "=" + resultName});
+    const int spawned =
+        spawnChild({"/proc/self/exe", "--benchmark_filter=OfflineRenderChild"},
+                   {ChildDescriptor::open(1, "/dev/null", O_WRONLY), ChildDescriptor::open(2, "/dev/null", O_WRONLY)},
+                   &pid, {std::string(kJobVariable) + "=" + spec, std::string(kResultVariable) + "=" + resultName});
     if (spawned != 0) {
         *error = "cannot start the render";
         unlink(resultName);
@@ -99,8 +98,8 @@ OfflineResult runJob(OfflineOutputKind kind, int width, int height, const std::s
     if (in != nullptr) std::fclose(in);
     unlink(resultName);
     long long frames = 0, preroll = 0;
-    if (n == 0 || std::sscanf(text, "%lld %lf %lld %lf", &frames, &result.outputSeconds, &preroll,
-                              &result.prerollSeconds) != 4 ||
+    if (n == 0 ||
+        std::sscanf(text, "%lld %lf %lld %lf", &frames, &result.outputSeconds, &preroll, &result.prerollSeconds) != 4 ||
         !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = "the render failed";
         return result;
@@ -117,9 +116,9 @@ void BM_OfflineRender(benchmark::State& state, OfflineOutputKind kind, int width
         state.SkipWithError("cannot make a scratch folder");
         return;
     }
-    const std::string path = kind == OfflineOutputKind::Video ? std::string(dir) + "/bench.mp4"
+    const std::string path = kind == OfflineOutputKind::Video    ? std::string(dir) + "/bench.mp4"
                              : kind == OfflineOutputKind::Frames ? std::string(dir) + "/frames"
-                                                                   : std::string("-");
+                                                                 : std::string("-");
     OfflineResult last;
     for (auto _ : state) {
         std::string error;

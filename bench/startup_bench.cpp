@@ -56,8 +56,8 @@ const std::string& mediaFolder() {
 double timeToFirstFrame(int seed) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-    const std::vector<std::string> argv = {HALCYONE_BINARY, "--no-dialog", "--windowed", "--verbose",
-                                           "--seed", std::to_string(seed), "--data", mediaFolder()};
+    const std::vector<std::string> argv = {HALCYONE_BINARY, "--no-dialog",        "--windowed", "--verbose",
+                                           "--seed",        std::to_string(seed), "--data",     mediaFolder()};
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // No X message box may block the run: without a display the VSYNC warning goes to stderr.

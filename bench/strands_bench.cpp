@@ -22,8 +22,8 @@
 #include "math/timing.h"
 #include "platform/gl_window.h"
 #include "run/demo_globals.h"
-#include "shell/frame.h"
 #include "run/run_plan.h"
+#include "shell/frame.h"
 #include "support/strands_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/command_line.h"
-#include "shell/demo_main.h"
-#include "offline/offline_render.h"
-#include "shell/plan_report.h"
+#include "offline/offline_render.h"  // Required for: runOfflineRender
+#include "shell/command_line.h"      // Required for: CommandLine, parseCommandLine, commandLineUsage
+#include "shell/demo_main.h"         // Required for: runDemo
+#include "shell/plan_report.h"       // Required for: printPlan
 
 int main(int argc, char** argv) {
     CommandLine commandLine;

@@ -39,7 +39,10 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer, std::string* reason
         if (SDL_AudioInit("dummy") == 0) device->id_ = openDevice(mixer, &obtained);
         if (device->id_ == 0) {
             *reason = "cannot open an audio device (" + why + "), nor the dummy one (" + SDL_GetError() + ")";
-            if (device->viaSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO); else SDL_AudioQuit();
+            if (device->viaSubsystem_)
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            else
+                SDL_AudioQuit();
             device->viaSubsystem_ = false;
             return nullptr;
         }

@@ -5,8 +5,8 @@
 
 class SpectrumAnalyser {
 public:
-    static constexpr int kWindow = 2048;          // samples per transform
-    static constexpr int kBands = kWindow / 2;    // bands 0 .. kBands-1 are given
+    static constexpr int kWindow = 2048;             // samples per transform
+    static constexpr int kBands = kWindow / 2;       // bands 0 .. kBands-1 are given
     static constexpr float kScale = 2.0f / kWindow;  // magnitude = kScale * |X_k|
 
     SpectrumAnalyser();

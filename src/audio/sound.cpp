@@ -7,9 +7,9 @@
 #include <string>
 
 #include "audio/audio_device.h"
+#include "audio/fft_spectrum.h"
 #include "audio/mixer.h"
 #include "audio/mp3_stream.h"
-#include "audio/fft_spectrum.h"
 #include "audio/track_stream.h"
 
 static_assert(Sound::kChannels == Mixer::kChannels, "one channel count");
@@ -92,8 +92,8 @@ bool Track::load(const char* path) {
     std::unique_ptr<Mp3Stream> decoder = path != nullptr ? Mp3Stream::open(name, &reason, &warning) : nullptr;
     if (decoder == nullptr) {
         if (path == nullptr) reason = "no file name";
-        warn(name, "cannot be played: " + reason + "; its part runs " + std::to_string(kFallbackLengthMs) +
-                       " ms in silence");
+        warn(name,
+             "cannot be played: " + reason + "; its part runs " + std::to_string(kFallbackLengthMs) + " ms in silence");
         lengthMs = kFallbackLengthMs;
         return false;
     }

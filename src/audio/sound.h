@@ -35,7 +35,7 @@ public:
 
     static constexpr unsigned kFallbackLengthMs = 60000;
 
-    float volume = 1.0f;   // the last value given to Sound::setVolume
+    float volume = 1.0f;  // the last value given to Sound::setVolume
     unsigned lengthMs = 0;
     std::unique_ptr<TrackStream> stream;  // null until a successful load with a sound system
     bool hasChannel = false;              // set by play(), cleared by release()

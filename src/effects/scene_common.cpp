@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/sound.h"
-#include "math/random.h"
-#include "run/demo_globals.h"
-#include "run/run_plan.h"
+#include "audio/sound.h"       // Required for: Track, Sound
+#include "math/random.h"       // Required for: frand
+#include "run/demo_globals.h"  // Required for: tracks
+#include "run/run_plan.h"      // Required for: RunPlan
 
 SpectrumSource spectrumSourceOverride = nullptr;
 
@@ -45,9 +45,7 @@ Vec3 sceneLightPosition(float progress) {
                 float(66.0 * std::sin(6.0 * s * progress)));
 }
 
-float sceneAmbientLevel(float loudness) {
-    return RunPlan.lightFollowsSpectrum ? 0.2f + 0.04f * loudness : 0.2f;
-}
+float sceneAmbientLevel(float loudness) { return RunPlan.lightFollowsSpectrum ? 0.2f + 0.04f * loudness : 0.2f; }
 
 void setSceneLight(float progress, float loudness) {
     const Vec3 p = sceneLightPosition(progress);

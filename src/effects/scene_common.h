@@ -1,7 +1,7 @@
 #pragma once
 // What both effects (and the debug overlay) share each frame: the spectrum of the song now playing
 // and its loudness, the camera cut rule, and the one point light and white fog of both scenes.
-#include "math/vec3.h"
+#include "math/vec3.h"  // Required for: Vec3
 
 constexpr int kSpectrumValues = 1024;
 

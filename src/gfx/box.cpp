@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "math/timing.h"
+#include "math/timing.h"  // Required for: linearRamp
 
 namespace {
 // Below this a box is invisible and nothing is sent; from the upper one on it counts as opaque.

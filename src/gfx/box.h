@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gfx/quad.h"
-#include "math/vec3.h"
+#include "math/vec3.h"  // Required for: Vec3
 
 class Box {
 public:

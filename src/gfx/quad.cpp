@@ -2,8 +2,7 @@
 
 #include <GL/gl.h>
 
-Quad::Quad(Vec3* c0, Vec3* c1, Vec3* c2, Vec3* c3, Vec3 colour_)
-    : corners{c0, c1, c2, c3}, colour(colour_) {
+Quad::Quad(Vec3* c0, Vec3* c1, Vec3* c2, Vec3* c3, Vec3 colour_) : corners{c0, c1, c2, c3}, colour(colour_) {
     // Fixed once: boxes only ever move as a whole (by offset), so the normal stays valid.
     normal = ((*c1 - *c0).cross(*c2 - *c0)).normalize();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One face of a box: four corner pointers into its box, a colour and a normal fixed at construction.
-#include "math/vec3.h"
+#include "math/vec3.h"  // Required for: Vec3
 
 class Quad {
 public:

@@ -66,8 +66,8 @@ bool decompress(std::FILE* file, DecodeState* state) {
 
     if (cinfo->image_width > kMaxSide || cinfo->image_height > kMaxSide) {
         state->problem = "picture of " + std::to_string(cinfo->image_width) + "x" +
-                         std::to_string(cinfo->image_height) + " pixels is larger than " +
-                         std::to_string(kMaxSide) + " on a side";
+                         std::to_string(cinfo->image_height) + " pixels is larger than " + std::to_string(kMaxSide) +
+                         " on a side";
         return false;
     }
     if (cinfo->jpeg_color_space == JCS_GRAYSCALE) {

@@ -81,7 +81,7 @@ private:
     std::string stoppedEarly();
 
     std::string program_ = "ffmpeg";
-    StagedPath staged_;  // the requested name and its partial one
+    StagedPath staged_;         // the requested name and its partial one
     std::string outputFormat_;  // "-f" value when the name's extension cannot tell ffmpeg
     pid_t pid_ = -1;
     int videoFd_ = -1;

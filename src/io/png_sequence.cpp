@@ -76,8 +76,8 @@ void PngSequence::run() {
         const bool failedBefore = !failure_.empty();
         lock.unlock();
         std::string error;
-        const bool ok =
-            failedBefore || writePng(dir_ + "/" + fileName(job.index), job.pixels.data(), width_, height_, true, &error);
+        const bool ok = failedBefore ||
+                        writePng(dir_ + "/" + fileName(job.index), job.pixels.data(), width_, height_, true, &error);
         lock.lock();
         if (!ok) failure_ = error;
         spare_.push_back(std::move(job.pixels));

@@ -36,8 +36,8 @@ std::string ProgressBar::describe(long done, long total, double elapsed, bool wi
         text = "[" + std::string(size_t(filled), '#') + std::string(size_t(kBarWidth - filled), '.') + "] ";
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%3d%%  %ld/%ld frames  %.1f fps  %s left", int(fraction * 100.0), done,
-                  total, fps, clockText(left).c_str());
+    std::snprintf(line, sizeof line, "%3d%%  %ld/%ld frames  %.1f fps  %s left", int(fraction * 100.0), done, total,
+                  fps, clockText(left).c_str());
     return text + line;
 }
 

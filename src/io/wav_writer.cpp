@@ -80,7 +80,8 @@ bool WavWriter::write(const float* samples, std::int64_t frames, std::string* er
         return false;
     }
     std::vector<unsigned char> bytes(size_t(frames) * size_t(channels_) * 2);
-    for (size_t i = 0; i < size_t(frames) * size_t(channels_); ++i) put16(&bytes[2 * i], std::uint16_t(toPcm16(samples[i])));
+    for (size_t i = 0; i < size_t(frames) * size_t(channels_); ++i)
+        put16(&bytes[2 * i], std::uint16_t(toPcm16(samples[i])));
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         *error = "cannot write " + path_ + ": " + std::strerror(errno);
         return false;

@@ -4,8 +4,8 @@
 
 namespace {
 constexpr std::uint32_t kMultiplier = 1588635695u;
-constexpr std::uint32_t kDivisor = 4294967291u;  // 2^32 - 5
-constexpr std::uint32_t kQuotient = 2u;          // divisor / multiplier
+constexpr std::uint32_t kDivisor = 4294967291u;    // 2^32 - 5
+constexpr std::uint32_t kQuotient = 2u;            // divisor / multiplier
 constexpr std::uint32_t kRemainder = 1117695901u;  // divisor % multiplier
 
 std::uint32_t state = 93186752u;

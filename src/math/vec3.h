@@ -12,9 +12,7 @@ struct Vec3 {
     Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
     // Squares summed and the root taken in double: callers compare it against exact zero.
-    double length() const {
-        return std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-    }
+    double length() const { return std::sqrt(double(x) * x + double(y) * y + double(z) * z); }
 
     // A zero vector stays zero instead of turning into NaN.
     Vec3 normalize() {
@@ -26,9 +24,7 @@ struct Vec3 {
         return *this;
     }
 
-    Vec3 cross(const Vec3& b) const {
-        return Vec3(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x);
-    }
+    Vec3 cross(const Vec3& b) const { return Vec3(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x); }
 
     Vec3 operator+=(const Vec3& b) {
         x += b.x;

@@ -1,6 +1,6 @@
 #include "offline/offline_mix.h"
 
-#include "audio/sound.h"
+#include "audio/sound.h"           // Required for: Sound, kSampleRate
 #include "shell/sound_lifetime.h"  // Required for: startSound, stopSound
 
 bool OfflineMix::start(bool music, std::string* error) {
@@ -8,14 +8,9 @@ bool OfflineMix::start(bool music, std::string* error) {
     if (!music) return true;
     std::string reason;
     switch (startSound(SoundOutput::Offline, &reason)) {
-        case SoundStart::Started:
-            return true;
-        case SoundStart::NotCreated:
-            *error = reason;
-            return false;
-        case SoundStart::NotStarted:
-            *error = "cannot start the sound mixer";
-            return false;
+        case SoundStart::Started: return true;
+        case SoundStart::NotCreated: *error = reason; return false;
+        case SoundStart::NotStarted: *error = "cannot start the sound mixer"; return false;
     }
     return false;
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-
 std::string OfflineOutput::frameFileName(std::int64_t index) { return PngSequence::fileName(index); }
 
 bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format,
@@ -17,10 +16,8 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
     format_ = format;
     frames_ = 0;
     switch (kind) {
-        case OfflineOutputKind::None:
-            return true;
-        case OfflineOutputKind::Video:
-            return video_.start(path, format, error);
+        case OfflineOutputKind::None: return true;
+        case OfflineOutputKind::Video: return video_.start(path, format, error);
         case OfflineOutputKind::Frames: {
             std::error_code failed;
             std::filesystem::create_directories(path, failed);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "io/ffmpeg_writer.h"
-#include "io/png_sequence.h"
-#include "io/wav_writer.h"
+#include "io/ffmpeg_writer.h"  // Required for: VideoFormat, FfmpegWriter
+#include "io/png_sequence.h"   // Required for: PngSequence
+#include "io/wav_writer.h"     // Required for: WavWriter
 
 enum class OfflineOutputKind { None, Video, Frames };
 

@@ -10,33 +10,30 @@
 #include <string>
 #include <vector>
 
-#include "platform/demo_clock.h"
-#include "platform/framebuffer.h"
-#include "platform/gl_window.h"
-#include "platform/loading_screen.h"
-#include "shell/command_line.h"
-#include "run/demo_globals.h"
-#include "platform/system_services.h"
-#include "shell/demo_main.h"
-#include "run/demo_settings.h"
-#include "shell/frame.h"
-#include "shell/platform_glue.h"
-#include "shell/media_paths.h"
-#include "io/interrupt.h"
+#include "audio/sound.h"      // Required for: Track::play
+#include "io/interrupt.h"     // Required for: catchInterrupt, interruptRequested, endAsInterrupted
+#include "io/progress_bar.h"  // Required for: ProgressBar
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
-#include "io/progress_bar.h"
-#include "run/run_plan.h"
-#include "shell/run_setup.h"
-#include "audio/sound.h"
+#include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
+#include "platform/framebuffer.h"      // Required for: RowOrder, readFramebuffer
+#include "platform/gl_window.h"        // Required for: glWindow
+#include "platform/loading_screen.h"   // Required for: renderLoadingFrame
+#include "platform/system_services.h"  // Required for: bootTickCount
+#include "run/demo_globals.h"          // Required for: tracks, clearColour
+#include "run/demo_settings.h"         // Required for: DemoSettings
+#include "run/run_plan.h"              // Required for: RunPlan
+#include "shell/command_line.h"        // Required for: CommandLine
+#include "shell/frame.h"               // Required for: drawDemoFrame, finishDemoFrame
+#include "shell/media_paths.h"         // Required for: setDataDir, dataDir
+#include "shell/platform_glue.h"       // Required for: buildFonts
+#include "shell/run_setup.h"           // Required for: RunSetupHooks, setUpRun
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The loading frames are drawn as in the real-time run, unseen: they leave GL state behind (matrices,
 // colour, texturing) that the first frames of the demo start from.
@@ -93,8 +90,8 @@ struct EndingFacts {
 
 struct EndingRow {
     Ending ending;
-    int status;        // the process exit status
-    bool interrupted;  // the caller then ends the process as SIGINT would
+    int status;                                  // the process exit status
+    bool interrupted;                            // the caller then ends the process as SIGINT would
     std::string (*message)(const EndingFacts&);  // the line after "halcyone: "; null for none
 };
 
@@ -188,9 +185,9 @@ bool planFrames(Render* r) {
     r->timeline = OfflineTimeline::make(job.fps, r->mix.sampleRate(), job.fromMs, job.toMs);
     const std::int64_t lastFrameEnd = std::min(r->timeline.endFrame, r->timeline.framesUntil(demoEndMs));
     if (lastFrameEnd <= r->timeline.firstFrame) {
-        r->error = "no frame at " + std::to_string(job.fps) + " fps lies between --from " +
-                   std::to_string(job.fromMs) + " and the end (" +
-                   std::to_string(job.toMs >= 0 ? std::min(job.toMs, demoEndMs) : demoEndMs) + " ms)";
+        r->error = "no frame at " + std::to_string(job.fps) + " fps lies between --from " + std::to_string(job.fromMs) +
+                   " and the end (" + std::to_string(job.toMs >= 0 ? std::min(job.toMs, demoEndMs) : demoEndMs) +
+                   " ms)";
         return false;
     }
     r->expectedFrames = lastFrameEnd - r->timeline.firstFrame;
@@ -359,8 +356,8 @@ int runOfflineRender(const CommandLine& c) {
     job.width = c.sizeGiven ? c.outWidth : c.width;
     job.height = c.sizeGiven ? c.outHeight : c.height;
     if (job.output == OfflineOutputKind::Video && (job.width % 2 != 0 || job.height % 2 != 0)) {
-        std::fprintf(stderr, "halcyone: a video needs an even width and height (%dx%d given); use --size\n",
-                     job.width, job.height);
+        std::fprintf(stderr, "halcyone: a video needs an even width and height (%dx%d given); use --size\n", job.width,
+                     job.height);
         return 2;
     }
     job.fps = c.fps;

@@ -29,10 +29,10 @@ struct OfflineJob {
 };
 
 struct OfflineResult {
-    int status = 0;             // the process exit status: 0, 1 (failure) or 2 (bad request)
-    bool interrupted = false;   // Ctrl-C: the caller ends the process as SIGINT would
-    std::int64_t frames = 0;    // frames written
-    double outputSeconds = 0;   // wall time of the written part (drawing, reading and writing)
+    int status = 0;                  // the process exit status: 0, 1 (failure) or 2 (bad request)
+    bool interrupted = false;        // Ctrl-C: the caller ends the process as SIGINT would
+    std::int64_t frames = 0;         // frames written
+    double outputSeconds = 0;        // wall time of the written part (drawing, reading and writing)
     std::int64_t prerollFrames = 0;  // frames drawn, clipped, before --from
     double prerollSeconds = 0;
 };

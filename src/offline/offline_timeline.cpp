@@ -14,9 +14,7 @@ std::int64_t OfflineTimeline::clockTicks(std::int64_t frame, std::int64_t ticksP
     return (frame * ticksPerSecond + fps / 2) / fps;
 }
 
-std::int64_t OfflineTimeline::soundBefore(std::int64_t frame) const {
-    return frame * sampleRate / fps;
-}
+std::int64_t OfflineTimeline::soundBefore(std::int64_t frame) const { return frame * sampleRate / fps; }
 
 std::int64_t OfflineTimeline::framesUntil(int endMs) const {
     if (endMs <= 0) return 1;

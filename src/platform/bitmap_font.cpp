@@ -11,7 +11,6 @@
 #include <cstring>
 #include <vector>
 
-
 unsigned bitmapFontBase = 0;
 
 namespace {

@@ -25,9 +25,7 @@ bool manualFrequency(void* context, std::uint64_t* ticksPerSecond) {
     return m->hasCounter;
 }
 std::uint64_t manualCounter(void* context) { return static_cast<ManualClockSource*>(context)->ticks; }
-std::uint32_t manualMilliseconds(void* context) {
-    return static_cast<ManualClockSource*>(context)->milliseconds;
-}
+std::uint32_t manualMilliseconds(void* context) { return static_cast<ManualClockSource*>(context)->milliseconds; }
 }  // namespace
 
 DemoClock demoClock;
@@ -39,9 +37,7 @@ void ManualClockSource::advanceSeconds(double s) {
     milliseconds += std::uint32_t(s * 1000.0 + 0.5);
 }
 
-ClockSource ManualClockSource::source() {
-    return {manualFrequency, manualCounter, manualMilliseconds, this};
-}
+ClockSource ManualClockSource::source() { return {manualFrequency, manualCounter, manualMilliseconds, this}; }
 
 DemoClock::DemoClock() : source_(systemClockSource()) {}
 DemoClock::DemoClock(ClockSource source) : source_(source) {}

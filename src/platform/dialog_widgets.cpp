@@ -37,10 +37,8 @@ int RadioSet::handle(int event) {
             case FL_Left:
             case FL_Right:
             case FL_Up:
-            case FL_Down:
-                return 0;
-            default:
-                break;
+            case FL_Down: return 0;
+            default: break;
         }
     }
     return Fl_Group::handle(event);

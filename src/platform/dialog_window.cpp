@@ -34,7 +34,8 @@ bool windowManagerSupports(Atom feature) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(fl_display, rootWindow(), atom("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &remaining, &data) != Success || data == nullptr)
+                           &count, &remaining, &data) != Success ||
+        data == nullptr)
         return false;
     bool found = false;
     if (format == 32) {
@@ -55,7 +56,8 @@ bool readFrameExtents(Window window, FrameExtents* extents) {
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(fl_display, window, atom("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &remaining, &data) != Success || data == nullptr)
+                           &count, &remaining, &data) != Success ||
+        data == nullptr)
         return false;
     bool ok = false;
     if (format == 32 && count == 4) {
@@ -183,8 +185,8 @@ void DialogWindow::centreWithFrame() {
     int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
     Fl::screen_xywh(screenX, screenY, screenW, screenH, 0);
     int outerX = 0, outerY = 0;
-    centredPosition(screenX + screenW, screenY + screenH, w() + frame.left + frame.right, h() + frame.top + frame.bottom,
-                    &outerX, &outerY);
+    centredPosition(screenX + screenW, screenY + screenH, w() + frame.left + frame.right,
+                    h() + frame.top + frame.bottom, &outerX, &outerY);
     x(outerX + frame.left);
     y(outerY + frame.top);
     force_position(1);

@@ -6,16 +6,13 @@ InputEvent pollInputEvent() {
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0) return InputEvent::None;
     switch (event.type) {
-        case SDL_QUIT:
-            return InputEvent::Quit;
-        case SDL_WINDOWEVENT:
-            return event.window.event == SDL_WINDOWEVENT_CLOSE ? InputEvent::Quit : InputEvent::Other;
+        case SDL_QUIT: return InputEvent::Quit;
+        case SDL_WINDOWEVENT: return event.window.event == SDL_WINDOWEVENT_CLOSE ? InputEvent::Quit : InputEvent::Other;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE) return InputEvent::Escape;
             if (event.key.keysym.sym == SDLK_SPACE) return InputEvent::Space;
             return InputEvent::Other;
-        default:
-            return InputEvent::Other;
+        default: return InputEvent::Other;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-
 void renderLoadingFrame(float progress, const float clearColour[4]) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

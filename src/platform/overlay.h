@@ -1,6 +1,6 @@
 #pragma once
 // 2-D drawing on top of the scenes: a temporary orthographic projection and the full-screen fade.
-#include "math/vec3.h"
+#include "math/vec3.h"  // Required for: Vec3
 
 // Saves both matrices; (0, 0) lower-left, (width, height) upper-right.
 void beginOrtho2D(float width, float height);

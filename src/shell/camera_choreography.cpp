@@ -2,9 +2,9 @@
 // what a seed replays.
 #include <cmath>
 
-#include "math/camera_path_set.h"
-#include "math/random.h"
-#include "math/truncated_pi.h"  // Required for: kTruncatedPi, kTruncatedTwoPi
+#include "math/camera_path_set.h"  // Required for: CameraPathSet
+#include "math/random.h"           // Required for: frand, randInt
+#include "math/truncated_pi.h"     // Required for: kTruncatedPi, kTruncatedTwoPi
 #include "shell/run_plan_draws.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <ctime>
 #include <string>
 
-#include "audio/sound.h"
-#include "platform/demo_clock.h"
-#include "platform/gl_window.h"
-#include "platform/system_services.h"
+#include "audio/sound.h"               // Required for: Track::play
+#include "platform/demo_clock.h"       // Required for: demoClock
+#include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
+#include "platform/system_services.h"  // Required for: bootTickCount, missingDisplayReason
+#include "run/demo_globals.h"          // Required for: tracks
+#include "run/demo_settings.h"         // Required for: DemoSettingsRecord, DemoSettings
+#include "run/run_plan.h"              // Required for: RunPlan
 #include "shell/command_line.h"
-#include "run/demo_globals.h"
-#include "run/demo_settings.h"
 #include "shell/frame_loop.h"
 #include "shell/media_paths.h"
 #include "shell/platform_glue.h"
-#include "run/run_plan.h"
 #include "shell/run_setup.h"
 #include "shell/setup_dialog.h"
 #include "shell/sound_lifetime.h"
@@ -45,14 +45,11 @@ struct FullscreenGuard {
 bool startLiveSound() {
     std::string reason;
     switch (startSound(SoundOutput::Device, &reason)) {
-        case SoundStart::Started:
-            return true;
+        case SoundStart::Started: return true;
         case SoundStart::NotCreated:
             std::fprintf(stderr, "halcyone: cannot create the sound system: %s\n", reason.c_str());
             return false;
-        case SoundStart::NotStarted:
-            std::fprintf(stderr, "halcyone: cannot start the sound output\n");
-            return false;
+        case SoundStart::NotStarted: std::fprintf(stderr, "halcyone: cannot start the sound output\n"); return false;
     }
     return false;
 }

@@ -1,6 +1,6 @@
 #include "shell/dissolve_report.h"
 
-#include "effects/dissolve/dissolve.h"
+#include "effects/dissolve/dissolve.h"  // Required for: DissolveSettings
 #include "shell/json_writer.h"
 
 void reportDissolve(JsonWriter& json) {

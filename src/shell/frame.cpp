@@ -5,17 +5,17 @@
 
 #include <cstdio>
 
-#include "audio/sound.h"
-#include "effects/scene_common.h"
-#include "effects/dissolve/dissolve.h"
-#include "effects/strands/strand_scene.h"
-#include "math/camera_path_set.h"
-#include "math/timing.h"
-#include "platform/bitmap_font.h"
-#include "platform/demo_clock.h"
-#include "platform/overlay.h"
-#include "run/demo_globals.h"
-#include "run/run_plan.h"
+#include "audio/sound.h"                   // Required for: Sound
+#include "effects/dissolve/dissolve.h"     // Required for: renderDissolve
+#include "effects/scene_common.h"          // Required for: kSpectrumValues, readSongSpectrum, spectrumLoudness
+#include "effects/strands/strand_scene.h"  // Required for: drawStrandScene
+#include "math/camera_path_set.h"          // Required for: CameraPathSet::captureTime
+#include "math/timing.h"                   // Required for: TimeWindow, inWindow, windowProgress, linearRamp
+#include "platform/bitmap_font.h"          // Required for: printText
+#include "platform/demo_clock.h"           // Required for: demoClock
+#include "platform/overlay.h"              // Required for: drawFadeQuad
+#include "run/demo_globals.h"              // Required for: tracks, cameraRig, debugOverlay
+#include "run/run_plan.h"                  // Required for: RunPlan
 
 namespace {
 
@@ -95,7 +95,6 @@ int drawDemoFrame(const SeekKeys& keys) {
 
 bool finishDemoFrame(int t) {
     const TimeWindow& w = RunPlan.effectWindow[RunPlan.currentSong];
-    Sound::setVolume(&tracks[RunPlan.currentSong],
-                     sineEnvelope(float(t), float(w.startMs), float(w.endMs), 8.0f));
+    Sound::setVolume(&tracks[RunPlan.currentSong], sineEnvelope(float(t), float(w.startMs), float(w.endMs), 8.0f));
     return t >= RunPlan.effectWindow[1].endMs + RunPlan.endTailMs;
 }

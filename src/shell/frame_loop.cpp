@@ -1,8 +1,8 @@
 #include "shell/frame_loop.h"
 
-#include "platform/gl_window.h"
-#include "platform/input.h"
-#include "run/demo_globals.h"
+#include "platform/gl_window.h"  // Required for: glWindow
+#include "platform/input.h"      // Required for: InputEvent, pollInputEvent, readSeekKeys
+#include "run/demo_globals.h"    // Required for: debugOverlay
 #include "shell/frame.h"
 
 void runFrameLoop(void (*afterFirstFrame)()) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "math/vec3.h"
+#include "math/vec3.h"  // Required for: Vec3
 
 class JsonWriter {
 public:

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
-#include "shell/dissolve_report.h"
-#include "shell/strands_report.h"
-#include "math/camera_path_set.h"
-#include "platform/system_services.h"
-#include "shell/demo_main.h"
+#include "math/camera_path_set.h"      // Required for: CameraShot, CameraPathSet
+#include "platform/system_services.h"  // Required for: bootTickCount
+#include "run/demo_globals.h"          // Required for: cameraRig
+#include "run/demo_settings.h"         // Required for: DemoSettings
+#include "run/run_plan.h"              // Required for: RunPlanRecord, RunPlan
 #include "shell/command_line.h"
-#include "run/demo_globals.h"
-#include "run/demo_settings.h"
+#include "shell/demo_main.h"
+#include "shell/dissolve_report.h"
 #include "shell/json_writer.h"
 #include "shell/media_paths.h"
-#include "run/run_plan.h"
 #include "shell/run_setup.h"
+#include "shell/strands_report.h"
 
 namespace {
 void writePair(JsonWriter& json, const char* name, const int (&values)[2]) {

@@ -1,6 +1,6 @@
 #include "shell/run_plan_draws.h"
 
-#include "math/random.h"
+#include "math/random.h"  // Required for: frand, randInt
 #include "shell/media_paths.h"
 
 namespace {

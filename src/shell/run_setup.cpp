@@ -4,14 +4,14 @@
 
 #include <cstdlib>
 
-#include "audio/sound.h"
-#include "effects/dissolve/dissolve.h"
-#include "effects/strands/strands.h"
-#include "gfx/texture.h"
-#include "math/camera_path_set.h"
-#include "math/random.h"
-#include "run/demo_globals.h"
-#include "run/demo_settings.h"
+#include "audio/sound.h"                // Required for: Track
+#include "effects/dissolve/dissolve.h"  // Required for: buildDissolve
+#include "effects/strands/strands.h"    // Required for: buildStrands
+#include "gfx/texture.h"                // Required for: Texture
+#include "math/camera_path_set.h"       // Required for: CameraPathSet
+#include "math/random.h"                // Required for: seedRandom
+#include "run/demo_globals.h"           // Required for: tracks, cameraRig, titleImage, logoImage
+#include "run/demo_settings.h"          // Required for: DemoSettings
 #include "shell/media_paths.h"
 #include "shell/run_plan_draws.h"
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "run/demo_settings.h"
-#include "platform/dialog_widgets.h"
-#include "platform/dialog_window.h"
+#include "platform/dialog_widgets.h"  // Required for: GroupFrame, RadioSet
+#include "platform/dialog_window.h"   // Required for: DialogWindow
+#include "run/demo_settings.h"        // Required for: DemoSettingsRecord
 #include "shell/setup_dialog_template.h"
 
 namespace {
@@ -67,8 +67,7 @@ SetupDialog::SetupDialog(const DialogTemplate& dialog)
         if (radio && radioSet == nullptr) {
             // The set spans this button and the radio buttons that follow it in the same group.
             int last = i;
-            while (last + 1 < dialog.controlCount &&
-                   dialog.controls[last + 1].kind == DialogControlKind::RadioButton &&
+            while (last + 1 < dialog.controlCount && dialog.controls[last + 1].kind == DialogControlKind::RadioButton &&
                    !dialog.controls[last + 1].groupStart)
                 ++last;
             int left = dialog.controls[i].x, top = dialog.controls[i].y;
@@ -101,19 +100,13 @@ Fl_Widget* SetupDialog::makeControl(const DialogControl& control) const {
     const int h = dialogUnitsToPixelsY(control.height);
     Fl_Widget* widget = nullptr;
     switch (control.kind) {
-        case DialogControlKind::PushButton:
-            widget = new Fl_Button(x, y, w, h, control.text);
-            break;
-        case DialogControlKind::CheckBox:
-            widget = new Fl_Check_Button(x, y, w, h, control.text);
-            break;
+        case DialogControlKind::PushButton: widget = new Fl_Button(x, y, w, h, control.text); break;
+        case DialogControlKind::CheckBox: widget = new Fl_Check_Button(x, y, w, h, control.text); break;
         case DialogControlKind::RadioButton:
             widget = new Fl_Round_Button(x, y, w, h, control.text);
             widget->type(FL_RADIO_BUTTON);
             break;
-        case DialogControlKind::GroupBox:
-            widget = new GroupFrame(x, y, w, h, control.text);
-            break;
+        case DialogControlKind::GroupBox: widget = new GroupFrame(x, y, w, h, control.text); break;
     }
     widget->labelfont(FL_HELVETICA);
     widget->labelsize(fontPixels(dialog_.fontPoints));
@@ -143,9 +136,7 @@ int SetupDialog::focusedIndex() const {
 bool SetupDialog::navigate(int key, int state) {
     const int from = focusedIndex();
     switch (key) {
-        case FL_Tab:
-            moveFocus(nextTabStop(dialog_, from, (state & FL_SHIFT) == 0), false);
-            return true;
+        case FL_Tab: moveFocus(nextTabStop(dialog_, from, (state & FL_SHIFT) == 0), false); return true;
         case FL_Left:
         case FL_Up:
         case FL_Right:
@@ -157,8 +148,7 @@ bool SetupDialog::navigate(int key, int state) {
             if (from >= 0 && dialog_.controls[from].kind == DialogControlKind::PushButton)
                 controls_[from]->do_callback();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -25,9 +25,7 @@ const DialogTemplate setupTemplate = {"Halcyone", 80, 193, 8, controls, int(size
 // a * b / c rounded half away from zero, for non-negative a and positive b, c.
 int scaleRounded(int a, int b, int c) { return (a * b + c / 2) / c; }
 
-bool groupStartAt(const DialogTemplate& dialog, int index) {
-    return index == 0 || dialog.controls[index].groupStart;
-}
+bool groupStartAt(const DialogTemplate& dialog, int index) { return index == 0 || dialog.controls[index].groupStart; }
 
 }  // namespace
 

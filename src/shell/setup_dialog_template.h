@@ -5,7 +5,7 @@
 // without a display.
 #include <functional>
 
-#include "run/demo_settings.h"
+#include "run/demo_settings.h"  // Required for: DemoSettingsRecord
 
 enum class DialogControlKind { PushButton, CheckBox, RadioButton, GroupBox };
 
@@ -13,8 +13,8 @@ struct DialogControl {
     int id;  // 0: a control nobody addresses (the group boxes)
     const char* text;
     DialogControlKind kind;
-    bool tabStop;     // reached by Tab
-    bool groupStart;  // starts an arrow-key group (the first control always does)
+    bool tabStop;             // reached by Tab
+    bool groupStart;          // starts an arrow-key group (the first control always does)
     int x, y, width, height;  // dialog units
 };
 

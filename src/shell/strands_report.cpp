@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "effects/strands/strands.h"
+#include "effects/strands/strands.h"  // Required for: StrandBuildInfo, strands, strandCount, taperOn
 #include "shell/json_writer.h"
 
 namespace {

@@ -45,10 +45,8 @@ std::string makeBadSong(const std::string& name) {
 }
 
 const BadSong kBadSongs[] = {
-    {"missing", Expect::Unplayable, "No such file"},
-    {"text", Expect::Unplayable, "not an mp3"},
-    {"empty", Expect::Unplayable, "empty"},
-    {"truncated", Expect::PlaysInPart, "cut short"},
+    {"missing", Expect::Unplayable, "No such file"},  {"text", Expect::Unplayable, "not an mp3"},
+    {"empty", Expect::Unplayable, "empty"},           {"truncated", Expect::PlaysInPart, "cut short"},
     {"noise_inside", Expect::PlaysInPart, "damaged"},
 };
 

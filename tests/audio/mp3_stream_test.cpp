@@ -16,8 +16,8 @@ TEST(Mp3Stream, LengthIsExactToTheMillisecond) {
         std::size_t frames;
     };
     const Case cases[] = {
-        {"cbr", 44100, 2, false, 44100 * 5 + 1234},  // 5027.98 ms
-        {"vbr", 44100, 2, true, 44100 * 4 + 20000},  // 4453.51 ms
+        {"cbr", 44100, 2, false, 44100 * 5 + 1234},   // 5027.98 ms
+        {"vbr", 44100, 2, true, 44100 * 4 + 20000},   // 4453.51 ms
         {"mono", 44100, 1, false, 44100 * 3 + 4409},  // 3099.98 ms
         {"48k", 48000, 2, false, 48000 * 3 + 4799},   // 3099.98 ms
         {"short", 44100, 2, false, 441 * 7},          // 70 ms: shorter than the encoder's delay

@@ -122,13 +122,16 @@ TEST(Box, DrawFadesInWithFixedCutOffs) {
         bool blend;
         bool drawn;
     } cases[] = {
-        {-1.0f, true, false},    {0.0f, true, false},    {0.000005f, true, false}, {0.00002f, true, true},
-        {0.5f, true, true},      {0.99985f, true, true}, {0.99995f, false, true},  {1.0f, false, true},
-        {3.0f, false, true},
+        {-1.0f, true, false},    {0.0f, true, false}, {0.000005f, true, false},
+        {0.00002f, true, true},  {0.5f, true, true},  {0.99985f, true, true},
+        {0.99995f, false, true}, {1.0f, false, true}, {3.0f, false, true},
     };
     for (const auto& c : cases) {
         // Start from the opposite blend state: the box must set it even when it draws nothing.
-        if (c.blend) glDisable(GL_BLEND); else glEnable(GL_BLEND);
+        if (c.blend)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         const Drawn d = capture([&] { box.draw(c.t); });
         EXPECT_EQ(d.blend, c.blend) << c.t;
         if (!c.drawn) {
@@ -153,8 +156,8 @@ TEST(Box, DrawOffsetDrawsTheLidUnlessJoined) {
         std::set<int> quads;
         bool blendAfter;
     } cases[] = {
-        {0.0f, false, none, false},     {0.00001f, false, none, false}, {0.5f, false, all, true},
-        {0.5f, true, fiveFaces, true},  {1.0f, false, all, true},
+        {0.0f, false, none, false},    {0.00001f, false, none, false}, {0.5f, false, all, true},
+        {0.5f, true, fiveFaces, true}, {1.0f, false, all, true},
     };
     for (const auto& c : cases) {
         box.joined = c.joined;

@@ -12,15 +12,15 @@
 #include "gfx/image_billboard.h"
 #include "gfx/texture.h"
 #include "media/jpeg_writer.h"
+#include "platform/framebuffer.h"
 #include "support/gl_feedback.h"
 #include "support/gl_frame.h"
-#include "platform/framebuffer.h"
 #include "support/scratch_dir.h"
 
 namespace {
 // A picture whose top-left quarter is one flat colour (survives JPEG well) and the rest another.
-std::string writePicture(const ScratchDir& dir, const std::string& name, int width, int height,
-                         int components, bool progressive = false) {
+std::string writePicture(const ScratchDir& dir, const std::string& name, int width, int height, int components,
+                         bool progressive = false) {
     std::vector<unsigned char> pixels(size_t(width) * height * components);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -47,9 +47,7 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A CMYK file, written with libjpeg directly since the media writer makes only RGB and grey.
 std::string writeCmyk(const ScratchDir& dir) {
@@ -113,16 +111,16 @@ TEST(Texture, UploadPathFollowsTheSize) {
         bool mipmapped;
         GLint uploadedWidth;  // level 0 after any rescaling
     } cases[] = {
-        {64, 64, 3, false, false, 64},       {256, 256, 3, false, false, 256}, {512, 512, 3, false, false, 512},
-        {256, 128, 3, false, true, 256},     {300, 300, 3, false, true, 256},  {1024, 1024, 3, false, true, 1024},
-        {32, 32, 3, false, true, 32},        {256, 256, 1, false, false, 256}, {128, 128, 3, true, false, 128},
+        {64, 64, 3, false, false, 64},   {256, 256, 3, false, false, 256}, {512, 512, 3, false, false, 512},
+        {256, 128, 3, false, true, 256}, {300, 300, 3, false, true, 256},  {1024, 1024, 3, false, true, 1024},
+        {32, 32, 3, false, true, 32},    {256, 256, 1, false, false, 256}, {128, 128, 3, true, false, 128},
     };
     for (const auto& c : cases) {
         const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height) + "/" +
                                   std::to_string(c.components) + (c.progressive ? "p" : "");
-        const std::string path = writePicture(dir, label.substr(0, label.find('/')) + "-" +
-                                                       std::to_string(c.components) + ".jpg",
-                                              c.width, c.height, c.components, c.progressive);
+        const std::string path =
+            writePicture(dir, label.substr(0, label.find('/')) + "-" + std::to_string(c.components) + ".jpg", c.width,
+                         c.height, c.components, c.progressive);
         glBindTexture(GL_TEXTURE_2D, 0);
         Texture texture;
         ASSERT_TRUE(texture.load(path.c_str())) << label;
@@ -130,8 +128,7 @@ TEST(Texture, UploadPathFollowsTheSize) {
         EXPECT_EQ(GLint(texture.id()), boundTexture()) << label;
         EXPECT_EQ(texture.width(), c.width);
         EXPECT_EQ(texture.height(), c.height);
-        EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER),
-                  c.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) << label;
+        EXPECT_EQ(textureParameter(GL_TEXTURE_MIN_FILTER), c.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) << label;
         EXPECT_EQ(textureParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
         EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GL_REPEAT);
         EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), GL_REPEAT);
@@ -152,7 +149,10 @@ TEST(Texture, UploadPathFollowsTheSize) {
             expectPixel(uploaded.data(), 240, 40, 20);
         }
         const unsigned char* last = kept + (size_t(c.width) * c.height - 1) * 4;
-        if (c.components == 1) expectPixel(last, 40, 40, 40); else expectPixel(last, 20, 30, 220);
+        if (c.components == 1)
+            expectPixel(last, 40, 40, 40);
+        else
+            expectPixel(last, 20, 30, 220);
     }
 }
 
@@ -185,9 +185,13 @@ TEST(Texture, FilesThatCannotBeDecodedLeaveNoTexture) {
         const char* name;
         const char* message;  // part of the one warning line, empty for silence
     } cases[] = {
-        {"missing.jpg", ""},         {"truncated.jpg", "truncated.jpg: "}, {"scrambled.jpg", "scrambled.jpg: "},
+        {"missing.jpg", ""},
+        {"truncated.jpg", "truncated.jpg: "},
+        {"scrambled.jpg", "scrambled.jpg: "},
         {"precision.jpg", "precision 7"},
-        {"text.jpg", "Not a JPEG"},  {"empty.jpg", "empty.jpg: "},         {"wide.jpg", "16384"},
+        {"text.jpg", "Not a JPEG"},
+        {"empty.jpg", "empty.jpg: "},
+        {"wide.jpg", "16384"},
         {"cmyk.jpg", "CMYK"},
     };
     for (const auto& c : cases) {
@@ -279,7 +283,7 @@ TEST(ImageBillboard, StandsUprightAndDarkensWhereTheImageIsBright) {
     glDisable(GL_TEXTURE_2D);
     const auto frame = readFramebufferTopDown(320, 240);
     auto at = [&](int x, int yFromTop) { return &frame[(size_t(yFromTop) * 320 + x) * 4]; };
-    expectPixel(at(80, 40), 255 - 240, 255 - 40, 255 - 20);   // top-left of the picture
+    expectPixel(at(80, 40), 255 - 240, 255 - 40, 255 - 20);    // top-left of the picture
     expectPixel(at(240, 200), 255 - 20, 255 - 30, 255 - 220);  // bottom-right
-    expectPixel(at(10, 120), 255, 255, 255);                  // outside: untouched
+    expectPixel(at(10, 120), 255, 255, 255);                   // outside: untouched
 }

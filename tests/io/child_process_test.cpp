@@ -94,10 +94,10 @@ TEST(ChildProcess, DescriptorsAndEnvironmentAreSetUpAsAsked) {
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
     setenv("HALCYONE_CHILD_TEST", "original", 1);
     pid_t pid = -1;
-    const int spawned = spawnChild(
-        {"sh", "-c", "printf %s \"$HALCYONE_CHILD_TEST\"; printf %s \"$HALCYONE_CHILD_ADDED\" >&3"},
-        {ChildDescriptor::open(1, out, O_WRONLY | O_CREAT | O_TRUNC), ChildDescriptor::duplicate(3, fds[1])}, &pid,
-        {"HALCYONE_CHILD_TEST=replaced", "HALCYONE_CHILD_ADDED=added"});
+    const int spawned =
+        spawnChild({"sh", "-c", "printf %s \"$HALCYONE_CHILD_TEST\"; printf %s \"$HALCYONE_CHILD_ADDED\" >&3"},
+                   {ChildDescriptor::open(1, out, O_WRONLY | O_CREAT | O_TRUNC), ChildDescriptor::duplicate(3, fds[1])},
+                   &pid, {"HALCYONE_CHILD_TEST=replaced", "HALCYONE_CHILD_ADDED=added"});
     close(fds[1]);
     unsetenv("HALCYONE_CHILD_TEST");
     ASSERT_EQ(spawned, 0);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "support/running_program.h"
 #include "support/media_probe.h"
+#include "support/running_program.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -114,7 +114,8 @@ TEST(FfmpegWriter, FailuresGiveOneLineAndLeaveNoFile) {
     };
     const Case cases[] = {
         {"no ffmpeg", "halcyone-no-such-ffmpeg", dir.file("a.mp4"), "not found"},
-        {"unwritable folder", "ffmpeg", "/nonexistent-halcyone-dir/a.mp4", "cannot write /nonexistent-halcyone-dir/a.mp4: "},
+        {"unwritable folder", "ffmpeg", "/nonexistent-halcyone-dir/a.mp4",
+         "cannot write /nonexistent-halcyone-dir/a.mp4: "},
         {"a folder as the file", "ffmpeg", dir.path(), "folder"},
         {"ffmpeg exits at once", "false", dir.file("b.mp4"), "ffmpeg"},
         {"ffmpeg rejects the output", "ffmpeg", dir.file("c.nosuchformat"), "c.partial.nosuchformat"},

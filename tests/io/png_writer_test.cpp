@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "support/running_program.h"
 #include "support/media_probe.h"
+#include "support/running_program.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "support/running_program.h"
 #include "support/media_probe.h"
+#include "support/running_program.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -25,9 +25,16 @@ TEST(WavWriter, SampleConversionRoundsAndClips) {
     const struct {
         float in;
         int out;
-    } cases[] = {{0.0f, 0},         {1.0f, 32767},         {-1.0f, -32767}, {2.5f, 32767},
-                 {-7.0f, -32767},   {0.5f, 16384},         {-0.5f, -16384}, {1.0f / 32767.0f, 1},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 32767}};
+    } cases[] = {{0.0f, 0},
+                 {1.0f, 32767},
+                 {-1.0f, -32767},
+                 {2.5f, 32767},
+                 {-7.0f, -32767},
+                 {0.5f, 16384},
+                 {-0.5f, -16384},
+                 {1.0f / 32767.0f, 1},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {std::numeric_limits<float>::infinity(), 32767}};
     for (const auto& c : cases) EXPECT_EQ(WavWriter::toPcm16(c.in), c.out) << c.in;
 }
 

@@ -57,8 +57,8 @@ TEST(CameraPathSet, TimeMapsOntoTheShotOnTheRealModelview) {
     const struct {
         int shot, nowMs, point;
     } cases[] = {
-        {0, 500, 1}, {0, 1000, 1}, {0, 2000, 2}, {0, 3000, 3}, {0, 5000, 3},  // E1 before, E3 at and after the end
-        {1, 1999, 1}, {1, 2000, 1}, {1, 2001, 3},                            // zero length: start view up to its start
+        {0, 500, 1},  {0, 1000, 1}, {0, 2000, 2}, {0, 3000, 3}, {0, 5000, 3},  // E1 before, E3 at and after the end
+        {1, 1999, 1}, {1, 2000, 1}, {1, 2001, 3},  // zero length: start view up to its start
     };
     glMatrixMode(GL_MODELVIEW);
     for (const auto& c : cases) {
@@ -107,10 +107,8 @@ TEST(CameraPathSet, CaptureTimeTruncatesTheClockTimeTowardZero) {
     const struct {
         float clockMs;
         int nowMs;
-    } cases[] = {{1234.9f, 1234},       {-0.5f, 0},
-                 {-1234.9f, -1234},     {0.0f, 0},
-                 {1e12f, 2147483647},   {-1e12f, -2147483647 - 1},
-                 {std::nanf(""), 0}};
+    } cases[] = {{1234.9f, 1234},           {-0.5f, 0},        {-1234.9f, -1234}, {0.0f, 0}, {1e12f, 2147483647},
+                 {-1e12f, -2147483647 - 1}, {std::nanf(""), 0}};
     for (const auto& c : cases) {
         set.captureTime(c.clockMs);
         EXPECT_EQ(set.nowMs(), c.nowMs) << c.clockMs;

@@ -23,7 +23,8 @@ TEST(CatmullRomSpline, GeneralFourPointFormula) {
     CatmullRomSpline s(4);
     for (const Vec3& p : {a, b, c, d}) s.addPoint(p);
     const Vec3 e = (b * 2.0f + (c - a) * 0.5f + (a * 2.0f - b * 5.0f + c * 4.0f - d) * 0.25f +
-                    (b * 3.0f - a - c * 3.0f + d) * 0.125f) * 0.5f;
+                    (b * 3.0f - a - c * 3.0f + d) * 0.125f) *
+                   0.5f;
     expectVec(s.evaluate(0.5f), e.x, e.y, e.z);
 }
 

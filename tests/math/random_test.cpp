@@ -50,7 +50,7 @@ TEST(TimeWindow, MembershipIncludesBothEnds) {
         int t;
         bool in;
         float progress;
-    } cases[] = {{999, false, 0.0f}, {1000, true, 0.0f}, {1500, true, 0.5f},
+    } cases[] = {{999, false, 0.0f}, {1000, true, 0.0f},  {1500, true, 0.5f},
                  {2000, true, 1.0f}, {2001, false, 1.0f}, {-5, false, 0.0f}};
     for (const auto& c : cases) {
         EXPECT_EQ(inWindow(c.t, w), c.in) << c.t;
@@ -79,7 +79,7 @@ TEST(RandInt, IsTheLibraryRandReducedInTheSameOrder) {
 TEST(Ramps, LinearRampIsClampedWithExactEnds) {
     const struct {
         float t, start, end, expected;
-    } cases[] = {{0.5f, 0, 1, 0.5f}, {0, 0, 1, 0}, {2, 0, 1, 1}, {-1, 0, 1, 0},
+    } cases[] = {{0.5f, 0, 1, 0.5f}, {0, 0, 1, 0},    {2, 0, 1, 1}, {-1, 0, 1, 0},
                  {1, 1, 1, 0},       {1.5f, 1, 1, 1}, {1, 0, 1, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(linearRamp(c.t, c.start, c.end), c.expected) << c.t << " " << c.start << " " << c.end;

@@ -8,22 +8,22 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "offline/offline_output.h"
 #include "platform/demo_clock.h"
 #include "platform/framebuffer.h"
 #include "platform/gl_window.h"
 #include "platform/loading_screen.h"
 #include "run/demo_globals.h"
 #include "run/demo_settings.h"
-#include "shell/frame.h"
-#include "shell/platform_glue.h"
-#include "shell/media_paths.h"
-#include "offline/offline_output.h"
 #include "run/run_plan.h"
+#include "shell/frame.h"
+#include "shell/media_paths.h"
+#include "shell/platform_glue.h"
 #include "shell/run_setup.h"
-#include "support/running_program.h"
-#include "support/media_probe.h"
-#include "support/scratch_dir.h"
 #include "support/media_folder.h"
+#include "support/media_probe.h"
+#include "support/running_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 void loadingProgress(float value, void*) {

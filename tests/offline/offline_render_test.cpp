@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "offline/offline_output.h"
-#include "support/running_program.h"
-#include "support/media_probe.h"
-#include "support/scratch_dir.h"
 #include "support/media_folder.h"
+#include "support/media_probe.h"
+#include "support/running_program.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -139,16 +139,45 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
     };
     const std::string noFolder = "/nonexistent-halcyone-dir/demo.mp4";
     const Case cases[] = {
-        {"unwritable video", {"--render", noFolder}, {}, 1, "cannot write /nonexistent-halcyone-dir/demo.mp4", noFolder},
+        {"unwritable video",
+         {"--render", noFolder},
+         {},
+         1,
+         "cannot write /nonexistent-halcyone-dir/demo.mp4",
+         noFolder},
         {"unwritable frames", {"--frames", "/proc/halcyone-frames"}, {}, 1, "/proc/halcyone-frames", ""},
-        {"no ffmpeg", {"--render", f.dir.file("x.mp4")}, {"PATH=/nonexistent-halcyone-bin"}, 1, "ffmpeg", f.dir.file("x.partial.mp4")},
-        {"ffmpeg stops at once", {"--render", f.dir.file("v.mp4")}, {"PATH=" + f.dir.file("fake-bin") + ":/usr/bin:/bin"}, 1,
-         "ffmpeg stopped early (exit status 3)", f.dir.file("v.partial.mp4")},
+        {"no ffmpeg",
+         {"--render", f.dir.file("x.mp4")},
+         {"PATH=/nonexistent-halcyone-bin"},
+         1,
+         "ffmpeg",
+         f.dir.file("x.partial.mp4")},
+        {"ffmpeg stops at once",
+         {"--render", f.dir.file("v.mp4")},
+         {"PATH=" + f.dir.file("fake-bin") + ":/usr/bin:/bin"},
+         1,
+         "ffmpeg stopped early (exit status 3)",
+         f.dir.file("v.partial.mp4")},
         {"odd size", {"--render", f.dir.file("y.mp4"), "--size", "321x240"}, {}, 2, "even width", f.dir.file("y.mp4")},
-        {"from after to", {"--frames", f.dir.file("z"), "--from", "3000", "--to", "2000"}, {}, 2, "--from", f.dir.file("z")},
+        {"from after to",
+         {"--frames", f.dir.file("z"), "--from", "3000", "--to", "2000"},
+         {},
+         2,
+         "--from",
+         f.dir.file("z")},
         {"frames over an earlier render", {"--frames", f.dir.file("old")}, {}, 1, "holds an earlier render", ""},
-        {"no frame between from and to", {"--frames", f.dir.file("u"), "--from", "1010", "--to", "1090"}, {}, 2, "no frame at 10 fps", f.dir.file("u")},
-        {"from after the end", {"--frames", f.dir.file("w"), "--from", "60000"}, {}, 2, "beyond the end", f.dir.file("w")},
+        {"no frame between from and to",
+         {"--frames", f.dir.file("u"), "--from", "1010", "--to", "1090"},
+         {},
+         2,
+         "no frame at 10 fps",
+         f.dir.file("u")},
+        {"from after the end",
+         {"--frames", f.dir.file("w"), "--from", "60000"},
+         {},
+         2,
+         "beyond the end",
+         f.dir.file("w")},
     };
     // An ffmpeg that reads nothing and fails, found first on PATH.
     std::filesystem::create_directories(f.dir.file("fake-bin"));
@@ -158,9 +187,7 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
     }
     std::filesystem::permissions(f.dir.file("fake-bin") + "/ffmpeg", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(f.dir.file("old"));
-    {
-        std::ofstream earlier(f.dir.file("old") + "/0000000.png");
-    }
+    { std::ofstream earlier(f.dir.file("old") + "/0000000.png"); }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = {"--fps", "10", "--seed", "3", "--data", f.media};

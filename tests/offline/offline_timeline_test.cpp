@@ -9,9 +9,7 @@ TEST(OfflineTimeline, WrittenFramesAreThoseWhoseTimeLiesInFromTo) {
     } cases[] = {
         {10, -1, -1, 0, INT64_MAX},  // the whole time line
         {10, 1550, 3200, 16, 32},    // 1.6 s is the first at or after 1.55 s; 3.2 s is not written
-        {10, 1500, 3201, 15, 33},
-        {60, 1000, 2000, 60, 120},
-        {30, 1, 34, 1, 2},           // frame 1 is at 33.3 ms
+        {10, 1500, 3201, 15, 33},   {60, 1000, 2000, 60, 120}, {30, 1, 34, 1, 2},  // frame 1 is at 33.3 ms
         {24, 0, 1000, 0, 24},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,7 @@ void expectWholeFramebufferDrawn(int width, int height) {
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<unsigned char> pixels = readFramebufferTopDown(width, height);
-    for (size_t corner : {size_t(0), size_t(width - 1), size_t(height - 1) * width,
-                          size_t(height) * width - 1}) {
+    for (size_t corner : {size_t(0), size_t(width - 1), size_t(height - 1) * width, size_t(height) * width - 1}) {
         EXPECT_EQ(pixels[corner * 4 + 1], 255) << width << "x" << height << " corner " << corner;
         EXPECT_EQ(pixels[corner * 4 + 3], 255);
     }

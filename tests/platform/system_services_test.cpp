@@ -13,8 +13,10 @@ TEST(SystemServices, NeedsADisplayOrAChosenVideoDriver) {
         const char* name;
         const char* value;
         bool enough;
-    } cases[] = {{"DISPLAY", ":9", true}, {"WAYLAND_DISPLAY", "wayland-0", true},
-                 {"SDL_VIDEODRIVER", "offscreen", true}, {"DISPLAY", "", false}};
+    } cases[] = {{"DISPLAY", ":9", true},
+                 {"WAYLAND_DISPLAY", "wayland-0", true},
+                 {"SDL_VIDEODRIVER", "offscreen", true},
+                 {"DISPLAY", "", false}};
     for (const auto& c : cases) {
         setenv(c.name, c.value, 1);
         EXPECT_EQ(std::string(missingDisplayReason()).empty(), c.enough) << c.name << "=" << c.value;

@@ -7,9 +7,9 @@
 #include "effects/dissolve/dissolve.h"
 #include "shell/dissolve_report.h"
 #include "shell/json_writer.h"
+#include "support/media_folder.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
-#include "support/media_folder.h"
 
 TEST(DissolveReport, NamesEverySettingAndTheTraceCapacity) {
     DissolveSettings.startAt = 0.5f;
@@ -44,14 +44,14 @@ TEST(DissolveReport, PrintPlanSizesTheTracesToTheWholeStructure) {
     std::string error;
     ASSERT_TRUE(writeMediaFolder(folder.path(), songsOnly, &error)) << error;
     const ProgramResult run = runProgram({HALCYONE_BINARY, "--print-plan", "--seed", "7", "--data", folder.path()},
-                                       60000, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
+                                         60000, {"DISPLAY=", "SDL_AUDIODRIVER=none", "SDL_VIDEODRIVER=none"});
     ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json dissolve = nlohmann::json::parse(run.out)["dissolve"];
     ASSERT_TRUE(dissolve.is_object());
-    for (const char* key : {"startAt", "driftDistance", "lifeMin", "lifeMax", "spectrumDrivesRate",
-                            "spectrumGain", "detachedVisible", "traceColour", "traceColourFollowsSpectrum",
-                            "hideStructure", "useSharedDirection", "sharedDirection", "traceCapacity"})
+    for (const char* key : {"startAt", "driftDistance", "lifeMin", "lifeMax", "spectrumDrivesRate", "spectrumGain",
+                            "detachedVisible", "traceColour", "traceColourFollowsSpectrum", "hideStructure",
+                            "useSharedDirection", "sharedDirection", "traceCapacity"})
         EXPECT_TRUE(dissolve.contains(key)) << key;
     // Every box of the structure: eight stems of 39 boxes and whole branches of 14.
     const int traces = dissolve["traceCapacity"].get<int>();

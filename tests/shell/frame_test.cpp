@@ -9,8 +9,8 @@
 #include "platform/bitmap_font.h"
 #include "platform/demo_clock.h"
 #include "run/demo_globals.h"
-#include "shell/frame.h"
 #include "run/run_plan.h"
+#include "shell/frame.h"
 #include "support/gl_frame.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST(RunScene, CallsTheSceneOnlyInsideItsWindowWithItsProgress) {
         int t;
         bool drawn;
         float progress;
-    } cases[] = {{99, false, 0}, {100, true, 0.0f}, {200, true, 0.5f}, {300, true, 1.0f}, {301, false, 0}, {-5, false, 0}};
+    } cases[] = {{99, false, 0},    {100, true, 0.0f}, {200, true, 0.5f},
+                 {300, true, 1.0f}, {301, false, 0},   {-5, false, 0}};
     for (const auto& c : cases) {
         renderedProgress.clear();
         runScene(recordProgress, c.t, window);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "shell/json_writer.h"
+#include "support/media_folder.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
-#include "support/media_folder.h"
 
 namespace {
 ProgramResult printPlan(const std::vector<std::string>& flags) {
@@ -60,10 +60,10 @@ TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
     ASSERT_TRUE(plan.is_object());
     EXPECT_EQ(plan.begin().key(), "seed") << "the seed comes first";
     EXPECT_EQ(plan["seed"], 42);
-    for (const char* key : {"songIndex", "songLengthMs", "effectWindow", "endTailMs", "currentSong", "shotCountOne",
-                            "shotsOne", "shotsTwoFirst", "shotsTwoCount", "structureHeight", "layoutVariant",
-                            "lightOrbits", "lightSpeed", "lightFollowsSpectrum", "fixedLightPos", "titleIndex",
-                            "shots", "strands", "dissolve"})
+    for (const char* key :
+         {"songIndex", "songLengthMs", "effectWindow", "endTailMs", "currentSong", "shotCountOne", "shotsOne",
+          "shotsTwoFirst", "shotsTwoCount", "structureHeight", "layoutVariant", "lightOrbits", "lightSpeed",
+          "lightFollowsSpectrum", "fixedLightPos", "titleIndex", "shots", "strands", "dissolve"})
         EXPECT_TRUE(plan.contains(key)) << key;
     ASSERT_EQ(plan["effectWindow"].size(), 2u);
     for (const auto& window : plan["effectWindow"]) {
@@ -87,7 +87,8 @@ TEST(PlanReport, WorksWithoutADataFolderAndWithoutASeed) {
     const ProgramResult missing = printPlan({"--seed", "7", "--data", "/nonexistent/halcyone-data"});
     EXPECT_EQ(missing.status, 0) << missing.err;
     // Both songs take the fallback length.
-    EXPECT_EQ(nlohmann::ordered_json::parse(missing.out)["songLengthMs"], nlohmann::ordered_json::array({60000, 60000}));
+    EXPECT_EQ(nlohmann::ordered_json::parse(missing.out)["songLengthMs"],
+              nlohmann::ordered_json::array({60000, 60000}));
 
     const ProgramResult unseeded = printPlan({"--data", "/nonexistent/halcyone-data"});
     EXPECT_EQ(unseeded.status, 0) << unseeded.err;

@@ -17,8 +17,8 @@
 #include "shell/run_plan_draws.h"
 #include "shell/run_setup.h"
 #include "support/gl_frame.h"
-#include "support/scratch_dir.h"
 #include "support/media_folder.h"
+#include "support/scratch_dir.h"
 
 namespace {
 // frand() may land a hair above 1, so upper bounds of drawn ranges get a little slack.
@@ -324,16 +324,11 @@ TEST_F(RunPlanTest, LoadingBarStepsFallBetweenTheRightDraws) {
     hooks.buildEffects = true;
     setUpRun(5, hooks);
     ASSERT_EQ(steps.size(), 10u);
-    const Step expected[10] = {{0.0f, false, false, false, false, false},
-                               {0.05f, false, false, false, false, false},
-                               {0.2f, false, false, false, false, false},
-                               {0.5f, true, true, false, false, false},
-                               {1.0f, true, true, true, true, false},
-                               {0.0f, false, false, false, false, false},
-                               {0.05f, false, false, false, false, false},
-                               {0.2f, false, false, false, false, false},
-                               {0.5f, true, true, false, false, false},
-                               {1.0f, true, true, true, true, true}};
+    const Step expected[10] = {{0.0f, false, false, false, false, false},  {0.05f, false, false, false, false, false},
+                               {0.2f, false, false, false, false, false},  {0.5f, true, true, false, false, false},
+                               {1.0f, true, true, true, true, false},      {0.0f, false, false, false, false, false},
+                               {0.05f, false, false, false, false, false}, {0.2f, false, false, false, false, false},
+                               {0.5f, true, true, false, false, false},    {1.0f, true, true, true, true, true}};
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& e = expected[i];
         EXPECT_FLOAT_EQ(steps[i].value, e.value) << i;

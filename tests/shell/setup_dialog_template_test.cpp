@@ -50,8 +50,7 @@ TEST(SetupDialogTemplate, EveryControlLiesInsideTheDialog) {
 }
 
 TEST(SetupDialogTemplate, TabWalksTheTabStopsInTemplateOrderAndWraps) {
-    EXPECT_EQ(walk(-1, 5, nextTabStop, true),
-              (std::vector<std::string>{"Run", "Quit", "Fullscreen", "Music", "Run"}));
+    EXPECT_EQ(walk(-1, 5, nextTabStop, true), (std::vector<std::string>{"Run", "Quit", "Fullscreen", "Music", "Run"}));
     EXPECT_EQ(walk(indexOf(ids::run), 4, nextTabStop, false),
               (std::vector<std::string>{"Music", "Fullscreen", "Quit", "Run"}));
     // A radio button reached with the mouse hands Tab on to the next tab stop after it.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "effects/strands/strands.h"
-#include "shell/strands_report.h"
 #include "shell/json_writer.h"
+#include "shell/strands_report.h"
 #include "support/strands_support.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 struct DecodedJpeg {
-  bool ok = false;
-  int width = 0;
-  int height = 0;
-  int components = 0;
-  bool progressive = false;
-  std::vector<unsigned char> pixels;  // width*height*components, top row first
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool progressive = false;
+    std::vector<unsigned char> pixels;  // width*height*components, top row first
 };
 
 DecodedJpeg decodeJpegForTest(const std::string& path);

@@ -48,8 +48,8 @@ bool writePicture(const std::string& path, int width, int height, std::string* e
 
 bool writeMediaFolder(const std::string& dir, const MediaFolderOptions& options, std::string* error) {
     for (int i = 0; i < kSongFileCount; ++i) {
-        const size_t frames = options.songSeconds > 0.0 ? size_t(options.songSeconds * kRate)
-                                                        : size_t(kRate) * songLengthMsFor(i) / 1000;
+        const size_t frames =
+            options.songSeconds > 0.0 ? size_t(options.songSeconds * kRate) : size_t(kRate) * songLengthMsFor(i) / 1000;
         const std::vector<float> samples = songSamples(i, frames);
         if (!writeMp3(dir + "/" + songFileName(i), samples.data(), frames, Mp3Options{}, error)) return false;
     }

@@ -41,11 +41,11 @@ RunningProgram::~RunningProgram() {
 bool RunningProgram::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
     outPath_ = makeTempName("halcyone-test-out-XXXXXX");
     errPath_ = makeTempName("halcyone-test-err-XXXXXX");
-    const int spawned = spawnChild(argv,
-                                   {ChildDescriptor::open(0, "/dev/null", O_RDONLY),
-                                    ChildDescriptor::open(1, outPath_, O_WRONLY | O_TRUNC),
-                                    ChildDescriptor::open(2, errPath_, O_WRONLY | O_TRUNC)},
-                                   &pid_, environment);
+    const int spawned = spawnChild(
+        argv,
+        {ChildDescriptor::open(0, "/dev/null", O_RDONLY), ChildDescriptor::open(1, outPath_, O_WRONLY | O_TRUNC),
+         ChildDescriptor::open(2, errPath_, O_WRONLY | O_TRUNC)},
+        &pid_, environment);
     return spawned == 0;
 }
 

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-
 #include "audio/mp3_stream.h"
 #include "support/scratch_dir.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 struct JpegOptions {
-  int quality = 90;          // 1..100, libjpeg's scale
-  bool progressive = false;  // a progressive scan script instead of one baseline scan
+    int quality = 90;          // 1..100, libjpeg's scale
+    bool progressive = false;  // a progressive scan script instead of one baseline scan
 };
 
 // pixels: width*height*components bytes, top row first; components 3 (RGB) or 1 (greyscale).

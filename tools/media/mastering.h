@@ -9,9 +9,9 @@
 double integratedLoudness(const float* interleaved, std::size_t frames, int channels, int sampleRate);
 
 struct MasteringResult {
-  double loudness = 0.0;  // LUFS after mastering
-  double gainDb = 0.0;    // make-up gain applied before the limiter
-  float peak = 0.0f;      // highest absolute sample after mastering
+    double loudness = 0.0;  // LUFS after mastering
+    double gainDb = 0.0;    // make-up gain applied before the limiter
+    float peak = 0.0f;      // highest absolute sample after mastering
 };
 
 // Scales the samples and limits their peaks to `ceiling` (linear, e.g. 0.89 for -1 dBFS) so that the

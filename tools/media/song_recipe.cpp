@@ -5,18 +5,18 @@
 namespace {
 
 struct Row {
-  double bpm;
-  int root;
-  bool minor;
-  std::vector<int> progression;
-  KickPattern kick;
-  HatStyle hats;
-  BassPattern bass;
-  ChordStyle chords;
-  bool arpeggio;
-  double swing;
-  double brightness;
-  double seconds;
+    double bpm;
+    int root;
+    bool minor;
+    std::vector<int> progression;
+    KickPattern kick;
+    HatStyle hats;
+    BassPattern bass;
+    ChordStyle chords;
+    bool arpeggio;
+    double swing;
+    double brightness;
+    double seconds;
 };
 
 using K = KickPattern;
@@ -42,21 +42,21 @@ const Row kRows[kSampleSongCount] = {
 }  // namespace
 
 SongRecipe sampleSongRecipe(int number, double seconds) {
-  if (number < 1 || number > kSampleSongCount) throw std::out_of_range("no sample song " + std::to_string(number));
-  const Row& row = kRows[number - 1];
-  SongRecipe recipe;
-  recipe.bpm = row.bpm;
-  recipe.rootNote = row.root;
-  recipe.minor = row.minor;
-  recipe.progression = row.progression;
-  recipe.kick = row.kick;
-  recipe.hats = row.hats;
-  recipe.bass = row.bass;
-  recipe.chords = row.chords;
-  recipe.arpeggio = row.arpeggio;
-  recipe.swing = row.swing;
-  recipe.brightness = row.brightness;
-  recipe.seconds = seconds > 0 ? seconds : row.seconds;
-  recipe.seed = 0x9e3779b97f4a7c15ULL * static_cast<unsigned>(number) + 12345;
-  return recipe;
+    if (number < 1 || number > kSampleSongCount) throw std::out_of_range("no sample song " + std::to_string(number));
+    const Row& row = kRows[number - 1];
+    SongRecipe recipe;
+    recipe.bpm = row.bpm;
+    recipe.rootNote = row.root;
+    recipe.minor = row.minor;
+    recipe.progression = row.progression;
+    recipe.kick = row.kick;
+    recipe.hats = row.hats;
+    recipe.bass = row.bass;
+    recipe.chords = row.chords;
+    recipe.arpeggio = row.arpeggio;
+    recipe.swing = row.swing;
+    recipe.brightness = row.brightness;
+    recipe.seconds = seconds > 0 ? seconds : row.seconds;
+    recipe.seed = 0x9e3779b97f4a7c15ULL * static_cast<unsigned>(number) + 12345;
+    return recipe;
 }

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "effects/scene_common.h"
 #include "effects/dissolve/dissolve.h"
+#include "effects/scene_common.h"
 #include "effects/strands/strands.h"
-#include "math/camera_path_set.h"
-#include "run/demo_globals.h"
-#include "run/run_plan.h"
+#include "math/camera_path_set.h"  // Required for: CameraPathSet::apply
+#include "run/demo_globals.h"      // Required for: cameraRig
+#include "run/run_plan.h"          // Required for: RunPlan
 
 namespace {
 
@@ -43,9 +43,8 @@ void drawStructure() {
 void renderDissolve(float progress) {
     float spectrum[kSpectrumValues];
     readSongSpectrum(spectrum);
-    const DissolveFrame frame =
-        updateDissolve(DissolveSettings, DissolveState, strands, strandCount, RunPlan.shotsTwoFirst,
-                       RunPlan.shotsTwoCount, progress, spectrum);
+    const DissolveFrame frame = updateDissolve(DissolveSettings, DissolveState, strands, strandCount,
+                                               RunPlan.shotsTwoFirst, RunPlan.shotsTwoCount, progress, spectrum);
 
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -60,7 +59,7 @@ void renderDissolve(float progress) {
     const DissolveSettingsRecord& settings = DissolveSettings;
     walkDetachedBoxes(DissolveState.detachedBoxes, frame.step, [&](Box* box, float share) {
         if (!settings.detachedVisible) return;  // it fades unseen
-        if (share > 1.0f) share = 1.0f;  // life gained by a seek back
+        if (share > 1.0f) share = 1.0f;         // life gained by a seek back
         box->drawOffset(share * frame.envelope, driftOffset(settings, *box, share));
     });
 

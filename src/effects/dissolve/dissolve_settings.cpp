@@ -1,6 +1,6 @@
 #include "effects/dissolve/dissolve_settings.h"
 
-#include "math/random.h"
+#include "math/random.h"  // Required for: IntSource, frand
 
 DissolveSettingsRecord drawDissolveSettings(IntSource nextInt) {
     DissolveSettingsRecord s;

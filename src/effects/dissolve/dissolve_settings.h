@@ -1,15 +1,15 @@
 #pragma once
 // The random choices of effect two, drawn once during loading and only read afterwards.
 #include "math/random.h"  // Required for: IntSource, randInt
-#include "math/vec3.h"
+#include "math/vec3.h"    // Required for: Vec3
 
 struct DissolveSettingsRecord {
-    float startAt = 0.0f;        // progress after which boxes may be taken
-    int driftDistance = 0;       // scene units a detached box drifts
-    float lifeMin = 0.0f;        // life of a detached box, in progress units
+    float startAt = 0.0f;   // progress after which boxes may be taken
+    int driftDistance = 0;  // scene units a detached box drifts
+    float lifeMin = 0.0f;   // life of a detached box, in progress units
     float lifeMax = 0.0f;
     bool spectrumDrivesRate = false;
-    float spectrumGain = 0.0f;   // weight of loudness in the step; also picks per strand and pass
+    float spectrumGain = 0.0f;  // weight of loudness in the step; also picks per strand and pass
     bool detachedVisible = false;
     Vec3 traceColour;
     bool traceColourFollowsSpectrum = false;

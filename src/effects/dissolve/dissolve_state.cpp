@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "effects/strands/strands.h"
-#include "math/random.h"
-#include "math/timing.h"
+#include "math/random.h"  // Required for: frand, randInt
+#include "math/timing.h"  // Required for: sineEnvelope
 
 namespace {
 // Never destroyed, so the boxes stay reachable through static destruction too.
@@ -31,8 +31,7 @@ void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCo
     reserveSpentBoxes(total);
 }
 
-bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,
-               std::size_t index) {
+bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand, std::size_t index) {
     if (index >= strand.boxes.size() || state.traceCount >= state.traceCapacity) return false;
     Box* box = strand.boxes[index];
 
@@ -56,8 +55,8 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
 
 namespace {
 
-void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
-                Strand* const* strands, int strandCount) {
+void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand* const* strands,
+                int strandCount) {
     const int picks = settings.spectrumGain > 0.3f ? 3 : 5;
     for (int s = 0; s < strandCount; ++s) {
         Strand* strand = strands[s];
@@ -75,9 +74,9 @@ void detachPass(const DissolveSettingsRecord& settings, DissolveStateRecord& sta
 
 }  // namespace
 
-DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
-                             Strand* const* strands, int strandCount, int shotsFirst, int shotsCount,
-                             float progress, const float spectrum[kSpectrumValues]) {
+DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand* const* strands,
+                             int strandCount, int shotsFirst, int shotsCount, float progress,
+                             const float spectrum[kSpectrumValues]) {
     DissolveFrame frame;
     if (!state.shotChosen) {
         state.shotIndex = shotsFirst;
@@ -103,8 +102,7 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
     }
 
     // A seek forward is worked off over the following frames rather than all at once.
-    for (int pass = 0; pass < kMaxDetachPassesPerFrame && state.started &&
-                       state.detachBudget > kDetachPassCost;
+    for (int pass = 0; pass < kMaxDetachPassesPerFrame && state.started && state.detachBudget > kDetachPassCost;
          ++pass) {
         if (strands != nullptr) detachPass(settings, state, strands, strandCount);
         state.detachBudget -= kDetachPassCost;
@@ -112,8 +110,7 @@ DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveSta
 
     // The loudness joins the shot energy here rather than before the passes: nothing in between
     // reads it, and the cut's frand() draw still comes after the passes' draws.
-    advanceCameraCut(state.shotEnergy, state.shotThreshold, state.shotIndex, shotsFirst, shotsCount,
-                     frame.loudness);
+    advanceCameraCut(state.shotEnergy, state.shotThreshold, state.shotIndex, shotsFirst, shotsCount, frame.loudness);
     return frame;
 }
 

@@ -7,8 +7,8 @@
 
 #include "effects/dissolve/dissolve_settings.h"
 #include "effects/scene_common.h"
-#include "gfx/box.h"
-#include "math/vec3.h"
+#include "gfx/box.h"    // Required for: Box
+#include "math/vec3.h"  // Required for: Vec3
 
 struct Strand;
 
@@ -42,7 +42,7 @@ constexpr float kSpentLife = 0.00001f;
 struct DissolveFrame {
     float envelope = 0.0f;  // master opacity of traces and detached boxes
     float loudness = 0.0f;
-    float step = 0.0f;      // progress elapsed since the previous frame, scaled by loudness
+    float step = 0.0f;  // progress elapsed since the previous frame, scaled by loudness
 };
 
 // Sizes the trace storage to every box now in the strands (a missing strand counts 0) and reserves
@@ -51,16 +51,15 @@ void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCo
 
 // One frame's update: envelope, loudness (the first 1023 of the 1024 values in spectrum), shot
 // energy, step and budget, the start, at most three detach passes, the camera cut.
-DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveStateRecord& state,
-                             Strand* const* strands, int strandCount, int shotsFirst, int shotsCount,
-                             float progress, const float spectrum[kSpectrumValues]);
+DissolveFrame updateDissolve(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand* const* strands,
+                             int strandCount, int shotsFirst, int shotsCount, float progress,
+                             const float spectrum[kSpectrumValues]);
 
 // Takes the box at position index of the strand: its life, its trace (the centres of its start and
 // end rings as it stands), then it moves to the end of detachedBoxes and the boxes behind it in the
 // strand move up. Refuses (false, nothing drawn or moved) when the index is outside the strand or
 // no trace slot is left.
-bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand,
-               std::size_t index);
+bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& state, Strand& strand, std::size_t index);
 
 // A spent box leaves the dissolve but stays effect one's (no box is ever destroyed): it is kept here,
 // never drawn again, until the process ends.

@@ -6,12 +6,12 @@
 
 #include "effects/scene_common.h"
 #include "effects/strands/strands.h"
-#include "gfx/image_billboard.h"
-#include "gfx/texture.h"
-#include "math/camera_path_set.h"
-#include "math/random.h"
-#include "run/demo_globals.h"
-#include "run/run_plan.h"
+#include "gfx/image_billboard.h"   // Required for: drawImage
+#include "gfx/texture.h"           // Required for: Texture
+#include "math/camera_path_set.h"  // Required for: CameraPathSet::apply
+#include "math/random.h"           // Required for: IntSource, randInt
+#include "run/demo_globals.h"      // Required for: cameraRig, titleImage, logoImage, codeImage
+#include "run/run_plan.h"          // Required for: ShotRange, RunPlan
 
 StrandSceneState strandScene;
 
@@ -33,8 +33,8 @@ Texture* creditImage(int index) {
 }
 
 bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& shots, IntSource pickCredit) {
-    if (!advanceCameraCut(state.spectrumEnergy, state.beatThreshold, state.currentShot, shots.first,
-                          shots.count, loudness))
+    if (!advanceCameraCut(state.spectrumEnergy, state.beatThreshold, state.currentShot, shots.first, shots.count,
+                          loudness))
         return false;
 
     // Tested before this cut's pick: the cut that finds all five already picked hides the card for
@@ -49,9 +49,7 @@ bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& 
     return true;
 }
 
-float strandGrowthPhase(float t, int shotCount) {
-    return float(std::fmod(double(shotCount) * double(t), 1.0));
-}
+float strandGrowthPhase(float t, int shotCount) { return float(std::fmod(double(shotCount) * double(t), 1.0)); }
 
 void drawStrandScene(float t) {
     glDisable(GL_TEXTURE_2D);

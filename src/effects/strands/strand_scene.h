@@ -2,7 +2,7 @@
 // One frame of effect one: the strands growing under the light in fog, with camera cuts and credit
 // cards driven by the music. t is the progress through effect one's window.
 #include "math/random.h"  // Required for: IntSource
-#include "math/vec3.h"
+#include "math/vec3.h"    // Required for: Vec3
 
 class Texture;
 struct ShotRange;

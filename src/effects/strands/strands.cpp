@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "math/mat3.h"
-#include "math/random.h"
+#include "math/mat3.h"          // Required for: Mat3
+#include "math/random.h"        // Required for: frand, randInt
 #include "math/truncated_pi.h"  // Required for: kTruncatedTwoPi
-#include "math/vec3.h"
-#include "run/run_plan.h"
+#include "math/vec3.h"          // Required for: Vec3, fromSpherical
+#include "run/run_plan.h"       // Required for: RunPlan
 
 Strand** strands = nullptr;
 int strandCount = 0;
@@ -104,9 +104,8 @@ void buildStrand(int index) {
     for (int j = 0; j < info.pathPointCount; ++j) {
         const float u = float(j) / float(info.pathPointCount);
         const Vec3 jitter = randomOnSphere(randf(jitterRadius));
-        Vec3 offset = Vec3(float(2.0 * std::cos(double(u * swayX))), 0.0f,
-                           float(2.0 * std::sin(double(u * swayZ)))) +
-                      jitter;
+        Vec3 offset =
+            Vec3(float(2.0 * std::cos(double(u * swayX))), 0.0f, float(2.0 * std::sin(double(u * swayZ)))) + jitter;
         offset.y *= 0.1f;
         const Vec3 p = base * (1.0f - u) + top * u + offset;
         stem.addPoint(p * rotation);
@@ -134,8 +133,8 @@ void buildStrands() {
     for (int i = 0; i < kStrands; ++i) buildStrand(i);
 }
 
-void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline,
-                 bool contrastColours, float thickness) {
+void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline, bool contrastColours,
+                 float thickness) {
     if (pointCount < 2) return;
     const float grey = randf(0.3, 0.4);
     const float taper = taperOn ? taperFactor : 1.0f;

@@ -3,8 +3,8 @@
 // later moves boxes out of Strand::boxes.
 #include <vector>
 
-#include "gfx/box.h"
-#include "math/catmull_rom_spline.h"
+#include "gfx/box.h"                  // Required for: Box
+#include "math/catmull_rom_spline.h"  // Required for: CatmullRomSpline
 
 struct Strand {
     bool outline = false;
@@ -30,5 +30,5 @@ extern StrandBuildInfo strandBuildInfo;
 // Reads RunPlan.layoutVariant and RunPlan.structureHeight; draws from frand() and rand().
 void buildStrands();
 // Appends pointCount - 1 boxes along path to strand (nothing when pointCount < 2).
-void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline,
-                 bool contrastColours, float thickness);
+void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline, bool contrastColours,
+                 float thickness);

@@ -25,9 +25,9 @@ constexpr int kHeight = 240;
 // is grey in the middle of the picture, the traces are the only red, and the detached boxes drift
 // off to the right where nothing stands.
 struct Picture {
-    int red = 0;         // trace pixels
-    int rightSide = 0;   // anything but background right of the structure
-    int middle = 0;      // anything but background where the structure stands
+    int red = 0;        // trace pixels
+    int rightSide = 0;  // anything but background right of the structure
+    int middle = 0;     // anything but background where the structure stands
 };
 
 Picture renderFrame(float progress) {

@@ -139,8 +139,7 @@ TEST(DissolveSettings, TraceColourFollowsTheLoudnessOnlyWhenAsked) {
         Vec3 expected;
     } cases[] = {
         {Vec3(0, 0, 0), true, 37.0f, Vec3(0, 0, 0)},  // black stays black however loud
-        {Vec3(0, 0, 0), false, 37.0f, Vec3(0, 0, 0)},
-        {Vec3(0.5f, 0, 0), true, 2.0f, Vec3(1.0f, 0, 0)},
+        {Vec3(0, 0, 0), false, 37.0f, Vec3(0, 0, 0)},      {Vec3(0.5f, 0, 0), true, 2.0f, Vec3(1.0f, 0, 0)},
         {Vec3(0, 0.5f, 0), true, 0.0f, Vec3(0, 0, 0)},  // silence darkens a following colour
         {Vec3(0, 0, 0.5f), false, 2.0f, Vec3(0, 0, 0.5f)},
     };

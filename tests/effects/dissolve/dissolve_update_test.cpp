@@ -36,8 +36,7 @@ protected:
     }
 
     DissolveFrame frame(float progress) {
-        return updateDissolve(settings, state, structure.strands(), structure.count(), 4, 3,
-                              progress, spectrum);
+        return updateDissolve(settings, state, structure.strands(), structure.count(), 4, 3, progress, spectrum);
     }
     // Frames from..to in even steps, the way a steady clock would hand them in.
     void run(float from, float to, int frames) {
@@ -98,9 +97,9 @@ TEST_F(DissolveUpdate, StepIsScaledByLoudnessWithinItsBounds) {
         float k;
     } cases[] = {
         {false, 0.01f, 1.0f},
-        {true, 0.0f, 0.8f},               // silence
-        {true, 0.1f / 1023.0f, 0.85f},    // S = 0.1, gain 0.5
-        {true, 1.0f, 1.3f},               // capped
+        {true, 0.0f, 0.8f},             // silence
+        {true, 0.1f / 1023.0f, 0.85f},  // S = 0.1, gain 0.5
+        {true, 1.0f, 1.3f},             // capped
     };
     for (const auto& c : cases) {
         state = DissolveStateRecord();
@@ -135,7 +134,6 @@ TEST_F(DissolveUpdate, LoudnessLeavesOutTheLastBandAndFeedsTheCameraCuts) {
         shots.push_back(state.shotIndex);
     }
     EXPECT_EQ(shots, (std::vector<int>{6, 4, 5, 6}));
-
 }
 
 TEST_F(DissolveUpdate, SilenceNeverCutsTheCamera) {
@@ -294,12 +292,8 @@ TEST(DissolveWalk, VisitsEveryEntryOnceAlsoAfterARemovedOne) {
         std::vector<float> lives;
         std::vector<int> kept;
     } cases[] = {
-        {{0.5f, 0.05f, 0.5f}, {0, 2}},
-        {{0.5f, 0.05f, 0.08f, 0.5f}, {0, 3}},  // two spent in a row
-        {{0.05f, 0.5f, 0.5f}, {1, 2}},
-        {{0.5f, 0.5f, 0.1f}, {0, 1}},
-        {{0.1f, 0.05f}, {}},
-        {{}, {}},
+        {{0.5f, 0.05f, 0.5f}, {0, 2}}, {{0.5f, 0.05f, 0.08f, 0.5f}, {0, 3}},  // two spent in a row
+        {{0.05f, 0.5f, 0.5f}, {1, 2}}, {{0.5f, 0.5f, 0.1f}, {0, 1}},         {{0.1f, 0.05f}, {}}, {{}, {}},
     };
     for (const auto& c : cases) {
         std::vector<std::unique_ptr<Box>> owned;
@@ -365,8 +359,7 @@ TEST(DissolveOnTheRealStructure, AWholeWindowKeepsEveryBoxAccountedFor) {
         std::set<Box*> taken;
         for (std::size_t f = 0; f < clock.size(); ++f) {
             for (int i = 0; i < kSpectrumValues; ++i) spectrum[i] = float((f * 7 + i) % 13) * 0.0004f;
-            const DissolveFrame frame =
-                updateDissolve(settings, state, strands, strandCount, 0, 2, clock[f], spectrum);
+            const DissolveFrame frame = updateDissolve(settings, state, strands, strandCount, 0, 2, clock[f], spectrum);
             taken.insert(state.detachedBoxes.begin(), state.detachedBoxes.end());
             walkDetachedBoxes(state.detachedBoxes, frame.step, [](Box*, float) {});
         }

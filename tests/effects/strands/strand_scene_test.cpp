@@ -85,7 +85,7 @@ TEST(StrandCut, CreditsRunFromTheLogoUntilAllFiveWereShown) {
     const struct {
         bool visible;
         int index;
-    } expected[] = {{true, 1}, {true, 1}, {true, 2}, {true, 3}, {true, 0},
+    } expected[] = {{true, 1}, {true, 1},  {true, 2},  {true, 3}, {true, 0},
                     {true, 4}, {false, 2}, {false, 3}, {false, 1}};
     for (const auto& e : expected) {
         ASSERT_TRUE(advanceStrandCut(state, 1000.0f, shots, forcedPick));

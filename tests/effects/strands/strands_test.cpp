@@ -34,7 +34,7 @@ void expectContrastChain(const Strand& strand, size_t first, size_t count) {
     float lowestGrey = 2.0f, highestGrey = -1.0f;
     for (size_t i = first; i < first + count; ++i) {
         const Box& box = *strand.boxes[i];
-        const Quad* quads[6] = {box.lid.get(), box.faces[0].get(), box.faces[1].get(),
+        const Quad* quads[6] = {box.lid.get(),      box.faces[0].get(), box.faces[1].get(),
                                 box.faces[2].get(), box.faces[3].get(), box.faces[4].get()};
         float boxLow = 2.0f, boxHigh = -1.0f;
         for (const Quad* q : quads) {
@@ -55,7 +55,7 @@ void expectContrastChain(const Strand& strand, size_t first, size_t count) {
 }
 
 void expectTintedGrey(const Box& box) {
-    const Quad* quads[6] = {box.lid.get(), box.faces[0].get(), box.faces[1].get(),
+    const Quad* quads[6] = {box.lid.get(),      box.faces[0].get(), box.faces[1].get(),
                             box.faces[2].get(), box.faces[3].get(), box.faces[4].get()};
     for (const Quad* q : quads) {
         const Vec3& c = q->colour;
@@ -89,9 +89,8 @@ void expectBox(const Strand& strand, size_t i, bool radial) {
     }
 
     // Lid and faces stand on the box's own corners, in the fixed order, with the strand's outline.
-    const int expected[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 5, 1},
-                                {3, 7, 6, 2}, {1, 5, 6, 2}, {0, 4, 7, 3}};
-    const Quad* quads[6] = {box.lid.get(), box.faces[0].get(), box.faces[1].get(),
+    const int expected[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 5, 1}, {3, 7, 6, 2}, {1, 5, 6, 2}, {0, 4, 7, 3}};
+    const Quad* quads[6] = {box.lid.get(),      box.faces[0].get(), box.faces[1].get(),
                             box.faces[2].get(), box.faces[3].get(), box.faces[4].get()};
     for (int q = 0; q < 6; ++q) {
         ASSERT_NE(quads[q], nullptr);
