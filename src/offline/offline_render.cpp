@@ -281,7 +281,8 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         }
         r->manual.ticks = std::uint64_t(timeline.clockTicks(frame, std::int64_t(r->manual.ticksPerSecond)));
         if (!(run.ok = sound.mixUpTo(timeline.soundBefore(frame), r))) break;
-        const int t = drawDemoFrame(SeekKeys{});
+        // The picture's own shape: a wide video shows more of the scene instead of stretching it.
+        const int t = drawDemoFrame(SeekKeys{}, double(job.width) / double(job.height));
         if (writing && !(run.ok = writeDrawnFrame(r, &pixels))) break;
         const bool ended = finishDemoFrame(t);
         if (writing && job.showProgress)

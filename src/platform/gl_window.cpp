@@ -1,10 +1,12 @@
 #include "platform/gl_window.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <cstdio>
 
 #include "platform/gl_window_state.h"
+#include "platform/picture_fit.h"
 
 GLWindow glWindow;
 
@@ -47,4 +49,39 @@ void GLWindow::leaveFullscreen() {
     if (state_->window == nullptr || !state_->fullscreen) return;
     SDL_SetWindowFullscreen(state_->window, 0);
     state_->fullscreen = false;
+}
+
+void GLWindow::fitPicture() {
+    GLWindowState& s = *state_;
+    if (s.window == nullptr || s.offscreen) return;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(s.window, &width, &height);
+    const PictureRect picture = s.fullscreen ? PictureRect{0, 0, width, height} : ::fitPicture(width, height, 4, 3);
+    if (picture.width == width && picture.height == height) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        // The bars are black whatever the scene clears to; the back buffer holds no earlier frame.
+        GLfloat sceneClear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, sceneClear);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(sceneClear[0], sceneClear[1], sceneClear[2], sceneClear[3]);
+        glScissor(picture.x, picture.y, picture.width, picture.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glViewport(picture.x, picture.y, picture.width, picture.height);
+}
+
+void GLWindow::toggleDesktopFullscreen() {
+    GLWindowState& s = *state_;
+    if (s.window == nullptr || s.offscreen || s.fullscreen) return;
+    const bool desktop =
+        (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(s.window, desktop ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "halcyone: cannot switch %s full screen: %s\n", desktop ? "out of" : "to", SDL_GetError());
+        return;
+    }
+    SDL_ShowCursor(desktop ? SDL_ENABLE : SDL_DISABLE);
 }

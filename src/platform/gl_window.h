@@ -20,7 +20,7 @@ int chooseMultisampleFormat(int samples, bool (*tryCreate)(int samples, void* co
 struct GLWindowState;  // SDL window and context, private to the platform layer
 
 // What the demo asks of its window: the client size, full screen (a display mode change to exactly
-// that size) or a window, and the multisample count (0, 2 or 4).
+// that size) or a resizable window, and the multisample count (0, 2 or 4).
 struct WindowRequest {
     int width = 0;
     int height = 0;
@@ -57,6 +57,16 @@ public:
 
     // Gives the display its desktop mode back (full screen only); the window and context stay.
     void leaveFullscreen();
+
+    // Sets the viewport for the next frame. The start-up full screen draws over its whole mode; a
+    // window (resized, maximised or toggled to full screen) shows the demo's 4:3 picture as large as
+    // it fits, centred, with the bars cleared to black and a scissor that keeps the frame's own clear
+    // off them. Nothing for an offscreen window, whose frames are drawn to their own shape.
+    void fitPicture();
+
+    // Switches a window to a borderless full screen at the desktop's size, without a mode change, or
+    // back. The start-up full screen, with its mode change, stays as it is for the whole run.
+    void toggleDesktopFullscreen();
 
     bool vsyncEnabled() const { return vsync_; }
     int samples() const { return samples_; }

@@ -1,9 +1,12 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/display_modes.h"
 #include "platform/gl_window.h"
 #include "platform/gl_window_state.h"
+#include "platform/system_services.h"
 
 // The window on a display: a real window (or full screen with a mode change) and its context, with
 // multisampling and vertical sync when the driver gives them.
@@ -45,15 +48,42 @@ bool tryWindow(int samples, void* context) {
     return true;
 }
 
-// The display mode for full screen: the exact size at 32 bits per pixel; refused when the display
-// has nothing of that size or larger.
+// The display mode for full screen: exactly width x height, at the desktop's refresh rate when the
+// display has it. SDL's own "closest" mode may be larger, with the picture in a corner.
 bool fullscreenMode(int width, int height, SDL_DisplayMode* mode, std::string* error) {
-    SDL_DisplayMode wanted{};
-    wanted.format = SDL_PIXELFORMAT_RGB888;
-    wanted.w = width;
-    wanted.h = height;
-    if (SDL_GetClosestDisplayMode(0, &wanted, mode) == nullptr) {
-        *error = "the display has no " + std::to_string(width) + "x" + std::to_string(height) + " mode";
+    std::vector<SDL_DisplayMode> sdlModes;
+    std::vector<DisplayModeOffer> offers;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        sdlModes.push_back(m);
+        offers.push_back({m.w, m.h, m.refresh_rate});
+    }
+    SDL_DisplayMode desktop{};
+    const int desktopHz = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.refresh_rate : 0;
+    const int index = exactModeIndex(offers, width, height, desktopHz);
+    if (index < 0) {
+        *error = "the display has no " + std::to_string(width) + "x" + std::to_string(height) + " mode (it offers " +
+                 offeredSizes(offers) + ")";
+        return false;
+    }
+    *mode = sdlModes[size_t(index)];
+    return true;
+}
+
+// Whether the display really shows the mode asked for: the switch happens when the window is shown,
+// and SDL reports no failure there.
+bool fullscreenModeInForce(SDL_Window* window, int width, int height, std::string* error) {
+    SDL_DisplayMode now{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &now) != 0) {
+        *error = std::string("cannot read the display mode: ") + SDL_GetError();
+        return false;
+    }
+    if (now.w != width || now.h != height || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        *error = "the display did not switch to " + std::to_string(width) + "x" + std::to_string(height) +
+                 " (it shows " + std::to_string(now.w) + "x" + std::to_string(now.h) + ")";
         return false;
     }
     return true;
@@ -62,8 +92,17 @@ bool fullscreenMode(int width, int height, SDL_DisplayMode* mode, std::string* e
 }  // namespace
 
 bool GLWindow::createOnDisplay(const WindowRequest& request) {
+    // A full-screen window keeps its place and its mode when the focus goes elsewhere: SDL would
+    // otherwise iconify it and give the desktop its mode back while the music plays on.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    if (isUnaskedHeadlessDriver(SDL_GetCurrentVideoDriver())) {
+        // No display answered and SDL fell back to drawing into nothing.
+        error_ = unreachableDisplayReason();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     const int width = request.width;
@@ -74,6 +113,8 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     if (request.fullscreen) {
         if (!fullscreenMode(width, height, &mode, &error_)) return false;
         flags |= SDL_WINDOW_FULLSCREEN;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
     }
 
     std::string lastError;
@@ -107,6 +148,10 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     SDL_DisableScreenSaver();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    if (request.fullscreen && !fullscreenModeInForce(window, width, height, &error_)) {
+        leaveFullscreen();
+        return false;
+    }
     // The box may have taken the focus; the context stays current on this thread either way.
     SDL_GL_MakeCurrent(window, state_->context);
     return true;

@@ -11,6 +11,9 @@ InputEvent pollInputEvent() {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE) return InputEvent::Escape;
             if (event.key.keysym.sym == SDLK_SPACE) return InputEvent::Space;
+            // A held key would flip the window back and forth.
+            if ((event.key.keysym.sym == SDLK_f || event.key.keysym.sym == SDLK_F11) && event.key.repeat == 0)
+                return InputEvent::ToggleFullscreen;
             return InputEvent::Other;
         default: return InputEvent::Other;
     }

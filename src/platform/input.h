@@ -2,11 +2,12 @@
 // The viewer's input as the frame loop needs it, read from the window system's event queue.
 
 enum class InputEvent {
-    None,    // the queue was empty
-    Quit,    // the window was closed (or the program was asked to end)
-    Escape,  // ESC pressed (auto-repeats included)
-    Space,   // SPACE pressed (auto-repeats included)
-    Other,   // anything else, already handled
+    None,              // the queue was empty
+    Quit,              // the window was closed (or the program was asked to end)
+    Escape,            // ESC pressed (auto-repeats included)
+    Space,             // SPACE pressed (auto-repeats included)
+    ToggleFullscreen,  // F or F11 pressed: between the window and full screen
+    Other,             // anything else, already handled
 };
 
 // Takes at most one event off the queue.

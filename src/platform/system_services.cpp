@@ -1,5 +1,7 @@
 #include "platform/system_services.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -7,6 +9,21 @@ namespace {
 bool hasEnv(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+std::string envOrEmpty(const char* name) { return hasEnv(name) ? std::getenv(name) : ""; }
+
+// SDL_VIDEODRIVER may list several drivers, separated by commas.
+bool videoDriverRequested(const char* driver) {
+    const std::string list = envOrEmpty("SDL_VIDEODRIVER");
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
 }  // namespace
 
@@ -20,4 +37,28 @@ const char* missingDisplayReason() {
     if (hasEnv("SDL_VIDEODRIVER") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY")) return "";
     return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (use --render FILE.mp4 to render "
            "the demo to a video instead)";
+}
+
+bool isUnaskedHeadlessDriver(const char* driver) {
+    if (driver == nullptr) return true;
+    const bool headless = strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
+    return headless && !videoDriverRequested(driver);
+}
+
+std::string unreachableDisplayReason() {
+    std::string names;
+    if (hasEnv("DISPLAY")) names = "display \"" + envOrEmpty("DISPLAY") + "\"";
+    if (hasEnv("WAYLAND_DISPLAY"))
+        names +=
+            (names.empty() ? "" : " or ") + std::string("Wayland display \"") + envOrEmpty("WAYLAND_DISPLAY") + "\"";
+    if (names.empty()) names = "any display";
+    return "cannot open " + names;
+}
+
+std::string dialogWithoutXReason(const std::string& displayName) {
+    std::string reason = displayName.empty() ? std::string("DISPLAY is not set (the dialog needs an X server)")
+                                             : "cannot open display \"" + displayName + "\"";
+    if (hasEnv("WAYLAND_DISPLAY"))
+        reason += "; the setup dialog needs X, so on Wayland start the demo with --no-dialog";
+    return reason;
 }

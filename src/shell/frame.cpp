@@ -53,10 +53,10 @@ void drawDebugOverlay(int t) {
 
 }  // namespace
 
-void loadSceneProjection() {
+void loadSceneProjection(double aspect) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, 1.3333333333333333, 0.01, 1000.0);
+    gluPerspective(45.0, aspect, 0.01, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -65,14 +65,14 @@ void runScene(SceneRender render, int timeMs, const TimeWindow& window) {
     if (inWindow(timeMs, window)) render(windowProgress(timeMs, window));
 }
 
-int drawDemoFrame(const SeekKeys& keys) {
+int drawDemoFrame(const SeekKeys& keys, double aspect) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const float step = keys.shift ? 10.0f : 1.0f;
     if (keys.right) demoClock.seek(step * 0.05f);
     if (keys.left) demoClock.seek(step * -0.05f);
 
-    loadSceneProjection();
+    loadSceneProjection(aspect);
 
     demoClock.update();
     cameraRig->captureTime(demoClock.timeMs());

@@ -10,13 +10,17 @@ using SceneRender = void (*)(float progress);
 struct TimeWindow;
 void runScene(SceneRender render, int timeMs, const TimeWindow& window);
 
-// The demo's 45-degree, 4:3 perspective (whatever the window's shape), with an identity modelview
-// selected: what every scene frame is drawn in.
-void loadSceneProjection();
+// The width-to-height ratio of the demo's picture on a display: 4:3, whatever the window's shape
+// (the window fits it in with bars). Offline frames use their own ratio instead.
+constexpr double kDemoAspect = 1.3333333333333333;
 
-// Clear, seek, projection, clock update and camera time capture, both effects, the end fade, the
-// song switch and the debug overlay. Returns the frame time t in milliseconds.
-int drawDemoFrame(const SeekKeys& keys);
+// The demo's 45-degree vertical-field perspective at the given aspect, with an identity modelview
+// selected: what every scene frame is drawn in.
+void loadSceneProjection(double aspect = kDemoAspect);
+
+// Clear, seek, projection at aspect, clock update and camera time capture, both effects, the end
+// fade, the song switch and the debug overlay. Returns the frame time t in milliseconds.
+int drawDemoFrame(const SeekKeys& keys, double aspect);
 
 // After the frame has been presented: the current song's volume envelope. True when the time line
 // (both effects and the tail) has ended.

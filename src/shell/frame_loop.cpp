@@ -1,6 +1,6 @@
 #include "shell/frame_loop.h"
 
-#include "platform/gl_window.h"  // Required for: glWindow
+#include "platform/gl_window.h"  // Required for: glWindow, its picture fitting and full-screen toggle
 #include "platform/input.h"      // Required for: InputEvent, pollInputEvent, readSeekKeys
 #include "run/demo_globals.h"    // Required for: debugOverlay
 #include "shell/frame.h"
@@ -12,9 +12,11 @@ void runFrameLoop(void (*afterFirstFrame)()) {
         if (event != InputEvent::None) {
             if (event == InputEvent::Quit || event == InputEvent::Escape) return;
             if (event == InputEvent::Space) debugOverlay = !debugOverlay;
+            if (event == InputEvent::ToggleFullscreen) glWindow.toggleDesktopFullscreen();
             continue;
         }
-        const int t = drawDemoFrame(readSeekKeys());
+        glWindow.fitPicture();
+        const int t = drawDemoFrame(readSeekKeys(), kDemoAspect);
         glWindow.present();
         if (first && afterFirstFrame != nullptr) afterFirstFrame();
         first = false;

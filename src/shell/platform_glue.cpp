@@ -12,6 +12,7 @@ void buildFonts() { buildFontsForWidth(DemoSettings.width); }
 void drawLoadingScreen(float progress) {
     // Keeps the window responsive between loading steps; whatever the event was, loading goes on.
     pollInputEvent();
+    glWindow.fitPicture();
     renderLoadingFrame(progress, clearColour);
     glWindow.present();
 }

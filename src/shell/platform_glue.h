@@ -5,6 +5,6 @@
 // The debug overlay's glyphs at the height for DemoSettings.width.
 void buildFonts();
 
-// Handles one waiting window event (without acting on it), draws the loading frame on clearColour
-// and presents it in glWindow.
+// Handles one waiting window event (without acting on it), draws the loading frame on clearColour,
+// fitted to glWindow like the demo's frames, and presents it.
 void drawLoadingScreen(float progress);

@@ -10,9 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dialog_widgets.h"  // Required for: GroupFrame, RadioSet
-#include "platform/dialog_window.h"   // Required for: DialogWindow
-#include "run/demo_settings.h"        // Required for: DemoSettingsRecord
+#include "platform/dialog_widgets.h"   // Required for: GroupFrame, RadioSet
+#include "platform/dialog_window.h"    // Required for: DialogWindow
+#include "platform/system_services.h"  // Required for: dialogWithoutXReason
+#include "run/demo_settings.h"         // Required for: DemoSettingsRecord
 #include "shell/setup_dialog_template.h"
 
 namespace {
@@ -193,9 +194,7 @@ SetupDialogResult runSetupDialog() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
-        result.error = (name != nullptr && *name != '\0')
-                           ? "cannot open display \"" + std::string(name) + "\""
-                           : std::string("DISPLAY is not set (the dialog needs an X server)");
+        result.error = dialogWithoutXReason(name != nullptr ? name : "");
         return result;
     }
     fl_open_display(display);

@@ -74,7 +74,7 @@ TEST(OfflineFrameIdentity, RenderedFramesAreTheRealTimeFramesAtTheirTimes) {
         sound.assign(size_t(heard - mixed) * 2, 0.0f);
         if (heard > mixed) Sound::mixOffline(sound.data(), int(heard - mixed));
         mixed = heard;
-        const int t = drawDemoFrame(SeekKeys{});
+        const int t = drawDemoFrame(SeekKeys{}, double(width) / height);
         const std::vector<unsigned char> drawn = readFramebufferTopDown(width, height);
         finishDemoFrame(t);
 

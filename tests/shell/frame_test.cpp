@@ -53,7 +53,7 @@ protected:
     int frameAt(int ms) {
         manual.advanceSeconds(ms / 1000.0 - elapsed);
         elapsed = ms / 1000.0;
-        return drawDemoFrame(SeekKeys{});
+        return drawDemoFrame(SeekKeys{}, kDemoAspect);
     }
 
     ManualClockSource manual;
@@ -84,14 +84,14 @@ TEST_F(DemoFrame, TimeComesFromTheClockAndTheSeekKeys) {
     EXPECT_EQ(frameAt(250), 250);
     SeekKeys keys;
     keys.right = true;
-    EXPECT_NEAR(drawDemoFrame(keys), 300, 1);
+    EXPECT_NEAR(drawDemoFrame(keys, kDemoAspect), 300, 1);
     keys.shift = true;
-    EXPECT_NEAR(drawDemoFrame(keys), 800, 1);
+    EXPECT_NEAR(drawDemoFrame(keys, kDemoAspect), 800, 1);
     keys.left = true;  // both held: they cancel
-    EXPECT_NEAR(drawDemoFrame(keys), 800, 1);
+    EXPECT_NEAR(drawDemoFrame(keys, kDemoAspect), 800, 1);
     keys.right = false;
     keys.shift = false;
-    EXPECT_NEAR(drawDemoFrame(keys), 750, 1);
+    EXPECT_NEAR(drawDemoFrame(keys, kDemoAspect), 750, 1);
 }
 
 TEST_F(DemoFrame, SecondSongTakesOverOnceAfterTheFirstWindowAndStays) {
