@@ -16,7 +16,7 @@
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
-#include "platform/framebuffer.h"      // Required for: RowOrder, readFramebuffer
+#include "platform/framebuffer.h"      // Required for: DelayedReadback, forceOpaque
 #include "platform/gl_window.h"        // Required for: glWindow
 #include "platform/loading_screen.h"   // Required for: renderLoadingFrame
 #include "platform/system_services.h"  // Required for: bootTickCount
@@ -151,7 +151,7 @@ void applySettings(const OfflineJob& job) {
     DemoSettings.height = job.height;
     DemoSettings.fullscreen = false;
     DemoSettings.musicEnabled = job.music;
-    DemoSettings.fsaaSamples = 0;
+    DemoSettings.fsaaSamples = job.samples;
     DemoSettings.runConfirmed = true;
     setDataDir(job.dataDir);
 }
@@ -159,7 +159,7 @@ void applySettings(const OfflineJob& job) {
 // The real-time start-up without a window or device: GL, the sound, the fonts, the loading frames and
 // the run's set-up.
 bool startUp(Render* r) {
-    if (!glWindow.create(offscreenWindow(r->job.width, r->job.height))) {
+    if (!glWindow.create(offscreenWindow(r->job.width, r->job.height, r->job.samples))) {
         r->error = glWindow.error();
         return false;
     }
@@ -238,17 +238,38 @@ private:
     std::vector<float> sound_;
 };
 
-// Hands the frame just drawn to the output, through a buffer kept between frames.
-bool writeDrawnFrame(Render* r, std::vector<unsigned char>* pixels) {
-    if (r->job.output == OfflineOutputKind::None) {
-        // Measuring the drawing alone: the frame must still be rasterised, not just queued.
-        glFinish();
-        r->output.writeFrame(nullptr, &r->error);
-        return true;
+// Hands the frames drawn to the output a frame behind: the read of the frame just drawn is queued
+// while the next one is drawn, and the one before it, read by now, is written.
+class FrameFeed {
+public:
+    explicit FrameFeed(Render* r) : r_(r) {
+        if (r->job.output != OfflineOutputKind::None) readback_.begin(r->job.width, r->job.height);
     }
-    readFramebuffer(r->job.width, r->job.height, RowOrder::BottomUp, pixels);
-    return r->output.writeFrame(pixels->data(), &r->error);
-}
+
+    bool drawn() {
+        glWindow.resolveFrame();
+        if (r_->job.output == OfflineOutputKind::None) {
+            // Measuring the drawing alone: the frame must still be rasterised, not just queued.
+            glFinish();
+            r_->output.writeFrame(nullptr, &r_->error);
+            return true;
+        }
+        return !readback_.push(&pixels_) || write();
+    }
+
+    // The frame still waiting for its read, at the end.
+    bool flush() { return !readback_.flush(&pixels_) || write(); }
+
+private:
+    bool write() {
+        forceOpaque(pixels_.data(), pixels_.size() / 4);
+        return r_->output.writeFrame(pixels_.data(), &r_->error);
+    }
+
+    Render* r_;
+    DelayedReadback readback_;
+    std::vector<unsigned char> pixels_;
+};
 
 // Draws every frame up to the end of the demo, of --to or of an interruption, writing those from
 // --from on, with their sound.
@@ -260,7 +281,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
                      clockText(job.fromMs).c_str());
 
     SoundFeed sound(timeline.soundBefore(timeline.firstFrame));
-    std::vector<unsigned char> pixels;
+    FrameFeed frames(r);
     FramesRun run;
     run.prerollStart = Clock::now();
     run.outputStart = run.prerollStart;
@@ -282,13 +303,14 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         r->manual.ticks = std::uint64_t(timeline.clockTicks(frame, std::int64_t(r->manual.ticksPerSecond)));
         if (!(run.ok = sound.mixUpTo(timeline.soundBefore(frame), r))) break;
         const int t = drawDemoFrame(SeekKeys{});
-        if (writing && !(run.ok = writeDrawnFrame(r, &pixels))) break;
+        if (writing && !(run.ok = frames.drawn())) break;
         const bool ended = finishDemoFrame(t);
         if (writing && job.showProgress)
             progress->update(long(r->output.framesWritten()), secondsSince(run.outputStart));
         if (ended || frame + 1 >= timeline.endFrame || interruptRequested()) break;
     }
     run.lastFrame = frame;
+    if (run.ok) run.ok = frames.flush();
     // The sound runs to the end of the last frame's time.
     if (run.ok) run.ok = sound.mixUpTo(timeline.soundBefore(frame + 1), r);
     return run;
@@ -361,6 +383,7 @@ int runOfflineRender(const CommandLine& c) {
         return 2;
     }
     job.fps = c.fps;
+    job.samples = c.fsaaSamples;
     job.fromMs = c.fromGiven ? c.fromMs : -1;
     job.toMs = c.toGiven ? c.toMs : -1;
     job.music = !c.noMusic;

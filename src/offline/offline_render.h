@@ -20,6 +20,7 @@ struct OfflineJob {
     int width = 1024;
     int height = 768;
     int fps = 60;
+    int samples = 0;  // multisampling: 0, 2 or 4 samples per pixel
     int fromMs = -1;  // negative: not given
     int toMs = -1;
     bool music = true;
