@@ -11,6 +11,16 @@
 #include "run/run_plan.h"      // Required for: RunPlan
 
 SpectrumSource spectrumSourceOverride = nullptr;
+bool boxCullingEnabled = true;
+
+const ViewFrustum* cullingView(ViewFrustum* view) {
+    if (!boxCullingEnabled) return nullptr;
+    GLfloat projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    *view = ViewFrustum::fromMatrices(projection, modelview);
+    return view;
+}
 
 void readSongSpectrum(float values[kSpectrumValues]) {
     std::memset(values, 0, sizeof(float) * kSpectrumValues);

@@ -8,7 +8,10 @@ namespace {
 // Below this a box is invisible and nothing is sent; from the upper one on it counts as opaque.
 constexpr float kInvisibleAlpha = 0.00001f;
 constexpr float kOpaqueAlpha = 0.9999f;
+long skippedBoxes = 0;
 }  // namespace
+
+long boxesSkippedOutsideView() { return skippedBoxes; }
 
 void Box::makeQuads(const Vec3 colours[6], bool outline) {
     Vec3* c = corners;
@@ -22,7 +25,17 @@ void Box::makeQuads(const Vec3 colours[6], bool outline) {
     for (auto& face : faces) face->outline = outline;
 }
 
-void Box::draw(float t) const {
+bool Box::outsideView(const ViewFrustum& view, const Vec3& offset) const {
+    for (const auto& face : faces)
+        if (face && face->outline) return false;
+    if (lid && lid->outline) return false;
+    const BoundingSphere bounds = boundingSphere(corners, 8);
+    const bool outside = view.sphereOutside(bounds.centre + offset, bounds.radius);
+    if (outside) ++skippedBoxes;
+    return outside;
+}
+
+void Box::draw(float t, const ViewFrustum* view) const {
     const float a = linearRamp(t, fadeStart, fadeEnd);
     if (a >= kOpaqueAlpha) {
         glDisable(GL_BLEND);
@@ -30,14 +43,22 @@ void Box::draw(float t) const {
         glEnable(GL_BLEND);
     }
     if (!(a > kInvisibleAlpha)) return;
+    if (view != nullptr && outsideView(*view, Vec3())) return;
     for (const auto& face : faces) {
         if (face) face->draw(a);
     }
 }
 
-void Box::drawOffset(float alpha, const Vec3& offset) const {
+void Box::drawOffset(float alpha, const Vec3& offset, const ViewFrustum* view) const {
     glDisable(GL_BLEND);
     if (!(alpha > kInvisibleAlpha)) return;
+    if (view != nullptr && outsideView(*view, offset)) {
+        // Each face drawn would have turned blending on.
+        bool anyFace = !joined && lid;
+        for (const auto& face : faces) anyFace = anyFace || face;
+        if (anyFace) glEnable(GL_BLEND);
+        return;
+    }
     if (!joined && lid) lid->drawOffset(alpha, offset);
     for (const auto& face : faces) {
         if (face) face->drawOffset(alpha, offset);

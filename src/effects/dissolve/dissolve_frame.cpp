@@ -29,12 +29,12 @@ void drawTraces(const Vec3& colour, float envelope) {
 }
 
 // What is left standing, fully grown; the envelope does not apply to it.
-void drawStructure() {
+void drawStructure(const ViewFrustum* view) {
     for (int s = 0; s < strandCount; ++s) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         if (DissolveSettings.hideStructure || strands[s] == nullptr) continue;
-        for (const Box* box : strands[s]->boxes) box->draw(1.0f);
+        for (const Box* box : strands[s]->boxes) box->draw(1.0f, view);
     }
 }
 
@@ -54,13 +54,15 @@ void renderDissolve(float progress) {
     setSceneFog();
     drawTraces(traceColourFor(DissolveSettings, frame.loudness), frame.envelope);
     setSceneLight(progress, frame.loudness);
-    drawStructure();
+    ViewFrustum frustum;
+    const ViewFrustum* view = cullingView(&frustum);
+    drawStructure(view);
 
     const DissolveSettingsRecord& settings = DissolveSettings;
     walkDetachedBoxes(DissolveState.detachedBoxes, frame.step, [&](Box* box, float share) {
         if (!settings.detachedVisible) return;  // it fades unseen
         if (share > 1.0f) share = 1.0f;         // life gained by a seek back
-        box->drawOffset(share * frame.envelope, driftOffset(settings, *box, share));
+        box->drawOffset(share * frame.envelope, driftOffset(settings, *box, share), view);
     });
 
     glDisable(GL_FOG);

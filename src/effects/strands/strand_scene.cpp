@@ -68,8 +68,10 @@ void drawStrandScene(float t) {
     setSceneFog();
 
     const float g = strandGrowthPhase(t, RunPlan.shotCountOne);
+    ViewFrustum frustum;
+    const ViewFrustum* view = cullingView(&frustum);
     for (int i = 0; i < strandCount; ++i)
-        for (const Box* box : strands[i]->boxes) box->draw(g);
+        for (const Box* box : strands[i]->boxes) box->draw(g, view);
 
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT1);

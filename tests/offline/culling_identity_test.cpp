@@ -1,0 +1,79 @@
+// Skipping the boxes that lie wholly outside the view changes no pixel: whole renders of both effects
+// with and without it give the same frames, byte for byte.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "effects/scene_common.h"
+#include "gfx/box.h"
+#include "offline/offline_output.h"
+#include "offline/offline_render.h"
+#include "support/media_folder.h"
+#include "support/scratch_dir.h"
+
+namespace {
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Renders the whole demo into dir in a child process (a run's set-up exists once per process), with
+// the culling as given; the child leaves the number of boxes it skipped in dir/skipped.
+bool renderInChild(const std::string& media, const std::string& dir, bool culling, int samples) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        boxCullingEnabled = culling;
+        OfflineJob job;
+        job.output = OfflineOutputKind::Frames;
+        job.path = dir;
+        job.width = 160;
+        job.height = 120;
+        job.fps = 8;
+        job.samples = samples;
+        job.seed = 2024;
+        job.dataDir = media;
+        job.showProgress = false;
+        const OfflineResult r = renderOffline(job);
+        std::ofstream(dir + "/skipped") << boxesSkippedOutsideView();
+        std::_Exit(r.status);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+TEST(CullingIdentity, WholeRendersOfBothEffectsAreByteIdenticalWithAndWithoutCulling) {
+    ScratchDir scratch;
+    const std::string media = scratch.file("media");
+    ASSERT_EQ(mkdir(media.c_str(), 0755), 0);
+    MediaFolderOptions songs;
+    songs.songSeconds = 12.0;
+    std::string error;
+    ASSERT_TRUE(writeMediaFolder(media, songs, &error)) << error;
+
+    for (int samples : {0, 4}) {
+        const std::string plain = scratch.file("plain" + std::to_string(samples));
+        const std::string culled = scratch.file("culled" + std::to_string(samples));
+        ASSERT_TRUE(renderInChild(media, plain, false, samples));
+        ASSERT_TRUE(renderInChild(media, culled, true, samples));
+        EXPECT_EQ(fileBytes(plain + "/skipped"), "0");
+        EXPECT_GT(std::stol(fileBytes(culled + "/skipped")), 1000) << "the camera shots leave boxes outside the view";
+
+        int frames = 0;
+        for (;; ++frames) {
+            const std::string name = OfflineOutput::frameFileName(frames);
+            const std::string a = fileBytes(plain + "/" + name);
+            if (a.empty()) break;
+            EXPECT_TRUE(a == fileBytes(culled + "/" + name)) << samples << " samples: frame " << frames << " differs";
+        }
+        EXPECT_GT(frames, 150) << "both effects are rendered whole";
+        EXPECT_TRUE(fileBytes(culled + "/" + OfflineOutput::frameFileName(frames)).empty());
+    }
+}
