@@ -35,6 +35,18 @@ bool Box::outsideView(const ViewFrustum& view, const Vec3& offset) const {
     return outside;
 }
 
+bool Box::leaveCurrentAsDrawn(float alpha, bool withLid) const {
+    const Quad* last = withLid ? lid.get() : nullptr;
+    for (const auto& face : faces)
+        if (face) last = face.get();
+    if (last == nullptr) return false;
+    // The colour and normal the last face would have left: an outline drawn next has no normal of
+    // its own and is lit with the current one.
+    glColor4f(last->colour.x, last->colour.y, last->colour.z, alpha);
+    glNormal3fv(&last->normal.x);
+    return true;
+}
+
 void Box::draw(float t, const ViewFrustum* view) const {
     const float a = linearRamp(t, fadeStart, fadeEnd);
     if (a >= kOpaqueAlpha) {
@@ -43,7 +55,10 @@ void Box::draw(float t, const ViewFrustum* view) const {
         glEnable(GL_BLEND);
     }
     if (!(a > kInvisibleAlpha)) return;
-    if (view != nullptr && outsideView(*view, Vec3())) return;
+    if (view != nullptr && outsideView(*view, Vec3())) {
+        leaveCurrentAsDrawn(a, false);
+        return;
+    }
     for (const auto& face : faces) {
         if (face) face->draw(a);
     }
@@ -54,9 +69,7 @@ void Box::drawOffset(float alpha, const Vec3& offset, const ViewFrustum* view) c
     if (!(alpha > kInvisibleAlpha)) return;
     if (view != nullptr && outsideView(*view, offset)) {
         // Each face drawn would have turned blending on.
-        bool anyFace = !joined && lid;
-        for (const auto& face : faces) anyFace = anyFace || face;
-        if (anyFace) glEnable(GL_BLEND);
+        if (leaveCurrentAsDrawn(alpha, !joined)) glEnable(GL_BLEND);
         return;
     }
     if (!joined && lid) lid->drawOffset(alpha, offset);

@@ -20,7 +20,7 @@ public:
 
     // Fades in over [fadeStart, fadeEnd] of t. Blending off from alpha 0.9999, nothing drawn up to
     // 0.00001; the lid is never drawn here. With a view, a box wholly outside it sends nothing but
-    // leaves the blending as drawing it would.
+    // leaves the blending, colour and normal as drawing it would.
     void draw(float t, const ViewFrustum* view = nullptr) const;
     // Drawn moved by offset, lid included unless joined; a view skips it as above.
     void drawOffset(float alpha, const Vec3& offset, const ViewFrustum* view = nullptr) const;
@@ -40,6 +40,11 @@ public:
     float lifeTotal = 0.0f;
     float lifeLeft = 0.0f;
     float lifeRate = 0.0f;
+
+private:
+    // For a box skipped by the view: the current colour and normal as its last face would leave
+    // them. False when it has no face to draw.
+    bool leaveCurrentAsDrawn(float alpha, bool withLid) const;
 };
 
 // Boxes skipped so far for lying wholly outside the view, for tests and benchmarks to see that the

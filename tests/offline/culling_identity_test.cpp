@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "effects/scene_common.h"
+#include "effects/strands/strands.h"
 #include "gfx/box.h"
 #include "offline/offline_output.h"
 #include "offline/offline_render.h"
@@ -24,8 +26,9 @@ std::string fileBytes(const std::string& path) {
 }
 
 // Renders the whole demo into dir in a child process (a run's set-up exists once per process), with
-// the culling as given; the child leaves the number of boxes it skipped in dir/skipped.
-bool renderInChild(const std::string& media, const std::string& dir, bool culling, int samples) {
+// the culling as given; the child leaves the number of boxes it skipped in dir/skipped and the number
+// of outlined strands in dir/outlined.
+bool renderInChild(const std::string& media, const std::string& dir, bool culling, std::uint32_t seed, int samples) {
     const pid_t pid = fork();
     if (pid == 0) {
         boxCullingEnabled = culling;
@@ -36,11 +39,14 @@ bool renderInChild(const std::string& media, const std::string& dir, bool cullin
         job.height = 120;
         job.fps = 8;
         job.samples = samples;
-        job.seed = 2024;
+        job.seed = seed;
         job.dataDir = media;
         job.showProgress = false;
         const OfflineResult r = renderOffline(job);
         std::ofstream(dir + "/skipped") << boxesSkippedOutsideView();
+        int outlined = 0;
+        for (int i = 0; i < strandCount; ++i) outlined += strands[i]->outline ? 1 : 0;
+        std::ofstream(dir + "/outlined") << outlined;
         std::_Exit(r.status);
     }
     int status = 0;
@@ -58,12 +64,20 @@ TEST(CullingIdentity, WholeRendersOfBothEffectsAreByteIdenticalWithAndWithoutCul
     std::string error;
     ASSERT_TRUE(writeMediaFolder(media, songs, &error)) << error;
 
-    for (int samples : {0, 4}) {
+    // Seeds whose structure has outlined strands (lit with the normal the box before them left), one
+    // in each layout, with and without multisampling.
+    const struct {
+        std::uint32_t seed;
+        int samples;
+    } runs[] = {{2039, 0}, {2033, 4}};
+    for (const auto& run : runs) {
+        const int samples = run.samples;
         const std::string plain = scratch.file("plain" + std::to_string(samples));
         const std::string culled = scratch.file("culled" + std::to_string(samples));
-        ASSERT_TRUE(renderInChild(media, plain, false, samples));
-        ASSERT_TRUE(renderInChild(media, culled, true, samples));
+        ASSERT_TRUE(renderInChild(media, plain, false, run.seed, samples));
+        ASSERT_TRUE(renderInChild(media, culled, true, run.seed, samples));
         EXPECT_EQ(fileBytes(plain + "/skipped"), "0");
+        EXPECT_NE(fileBytes(culled + "/outlined"), "0");
         EXPECT_GT(std::stol(fileBytes(culled + "/skipped")), 1000) << "the camera shots leave boxes outside the view";
 
         int frames = 0;
