@@ -1,6 +1,7 @@
 #include "offline/offline_render.h"
 
 #include <GL/gl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,18 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// CPU time of this process and of the children it has waited for (ffmpeg, once finished).
+double processTreeCpuSeconds() {
+    double total = 0.0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return total;
+}
+
 // The loading frames are drawn as in the real-time run, unseen: they leave GL state behind (matrices,
 // colour, texturing) that the first frames of the demo start from.
 void loadingProgress(float value, void*) {
@@ -66,6 +79,7 @@ struct FramesRun {
     std::int64_t lastFrame = 0;  // the last frame drawn
     Clock::time_point prerollStart;
     Clock::time_point outputStart;
+    double cpuAtOutputStart = 0.0;
 };
 
 // How a render ends. Each way has its row in kEndings below.
@@ -293,6 +307,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
             if (scissored) glDisable(GL_SCISSOR_TEST);
             scissored = false;
             run.outputStart = Clock::now();
+            run.cpuAtOutputStart = processTreeCpuSeconds();
             if (job.showProgress) progress->update(0, 0.0);
         } else if (!writing && !scissored) {
             // Nothing of a frame before `from` is seen: let the rasteriser skip all but one pixel.
@@ -354,6 +369,8 @@ OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress
     } else {
         ending = r->job.output != OfflineOutputKind::None ? Ending::Wrote : Ending::Measured;
     }
+    result.closedSeconds = secondsSince(run.outputStart);
+    result.cpuSeconds = processTreeCpuSeconds() - run.cpuAtOutputStart;
     return endRender(ending, {*r, result.frames, where}, result);
 }
 
