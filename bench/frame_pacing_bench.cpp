@@ -1,8 +1,8 @@
 // Real-time pacing without vertical sync: frames whose work takes a fixed time (spun on the wall
-// clock, so the machine's load cannot stretch it) paced by the real FramePacer at 60 Hz, sleeping
-// for real. The figure is the ratio of the frames per second achieved to what the work allows (at
-// most the refresh): 1.0 loses nothing. Beside it, the same frames on a simulated clock under the
-// rule the pacer had before (a late frame waited a further period), for comparison. Run:
+// clock) paced by the real FramePacer at 60 Hz, sleeping for real. The figure is the ratio of the
+// frames per second achieved to what the work allows (at most the refresh), the work measured as it
+// really went (the machine's load preempts the spin now and then): 1.0 loses nothing. Beside it, the same frames on a
+// simulated clock under the rule the pacer had before (a late frame waited a further period), for comparison. Run:
 //   build/release/bench/halcyone_bench --benchmark_filter=Pacing
 #include <benchmark/benchmark.h>
 
@@ -40,26 +40,29 @@ double formerRuleFps(std::int64_t workNs, int frames) {
 void BM_PacingSyntheticLoad(benchmark::State& state) {
     const std::chrono::microseconds work(state.range(0) * 100);
     const int frames = 40;
-    double achieved = 0;
+    double achieved = 0, allowed = 0;
     for (auto _ : state) {
         FramePacer pacer(kRefreshHz);
-        Clock::time_point first, last;
+        Clock::time_point first, last = Clock::now();
+        double workSeconds = 0;
         for (int i = 0; i < frames; ++i) {
             spin(work);
+            // What the work really took: under load the spin itself is preempted now and then.
+            if (i > 0) workSeconds += std::chrono::duration<double>(Clock::now() - last).count();
             pacer.waitToPresent();
             last = Clock::now();
             if (i == 0) first = last;
         }
         const double seconds = std::chrono::duration<double>(last - first).count();
         achieved = double(frames - 1) / seconds;
+        allowed = std::min(kRefreshHz, double(frames - 1) / workSeconds);
         state.SetIterationTime(seconds);
     }
-    const double workFps = 1e6 / double(work.count());
-    const double allowed = std::min(kRefreshHz, workFps);
+    const double nominal = std::min(kRefreshHz, 1e6 / double(work.count()));
     state.counters["fps"] = achieved;
     state.counters["allowed_fps"] = allowed;
     state.counters["of_allowed"] = achieved / allowed;
-    state.counters["former_of_allowed"] = formerRuleFps(std::int64_t(work.count()) * 1000, frames) / allowed;
+    state.counters["former_of_allowed"] = formerRuleFps(std::int64_t(work.count()) * 1000, frames) / nominal;
 }
 BENCHMARK(BM_PacingSyntheticLoad)
     ->ArgName("work_0.1ms")
