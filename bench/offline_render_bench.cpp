@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "effects/scene_common.h"
+#include "gfx/box.h"
 #include "io/child_process.h"
 #include "offline/offline_render.h"
 #include "platform/framebuffer.h"
@@ -78,7 +79,8 @@ struct ChildJob {
 struct ChildResult {
     bool ok = false;
     OfflineResult render;
-    double peakMb = 0;  // peak resident memory of the child (ffmpeg's, when larger)
+    double peakMb = 0;      // peak resident memory of the child (ffmpeg's, when larger)
+    long skippedBoxes = 0;  // boxes skipped outside the view
 };
 
 void runChildJob(benchmark::State& state) {
@@ -111,8 +113,8 @@ void runChildJob(benchmark::State& state) {
     }
     std::FILE* out = std::fopen(resultPath, "w");
     if (out == nullptr) std::_Exit(4);
-    std::fprintf(out, "%lld %.6f %.6f %.6f %lld %.6f\n", (long long)r.frames, r.outputSeconds, r.closedSeconds,
-                 r.cpuSeconds, (long long)r.prerollFrames, r.prerollSeconds);
+    std::fprintf(out, "%lld %.6f %.6f %.6f %lld %.6f %ld\n", (long long)r.frames, r.outputSeconds, r.closedSeconds,
+                 r.cpuSeconds, (long long)r.prerollFrames, r.prerollSeconds, boxesSkippedOutsideView());
     std::fclose(out);
     std::_Exit(r.status);
 }
@@ -150,8 +152,8 @@ ChildResult runJob(const ChildJob& job, std::string* error) {
     long long frames = 0, preroll = 0;
     OfflineResult& r = result.render;
     if (n == 0 ||
-        std::sscanf(text, "%lld %lf %lf %lf %lld %lf", &frames, &r.outputSeconds, &r.closedSeconds, &r.cpuSeconds,
-                    &preroll, &r.prerollSeconds) != 6 ||
+        std::sscanf(text, "%lld %lf %lf %lf %lld %lf %ld", &frames, &r.outputSeconds, &r.closedSeconds, &r.cpuSeconds,
+                    &preroll, &r.prerollSeconds, &result.skippedBoxes) != 7 ||
         !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = "the render failed";
         return result;
@@ -305,22 +307,34 @@ void BM_EffectCulling(benchmark::State& state) {
     job.fps = 30;
     job.fromMs = windows[effect][0];
     job.toMs = windows[effect][1];
-    ChildResult plain, culled;
+    // Alternating which goes first, so that a change in the machine's load weighs on both alike.
+    double seconds[2] = {0, 0};
+    double frames[2] = {0, 0};
+    double skipped = 0, drawn = 0;  // the clipped run-up before the window skips boxes too
+    int round = 0;
     for (auto _ : state) {
-        job.culling = 0;
-        plain = runJob(job, &error);
-        job.culling = 1;
-        if (plain.ok) culled = runJob(job, &error);
-        if (!culled.ok) {
-            state.SkipWithError(error.c_str());
-            return;
+        for (int k = 0; k < 2; ++k) {
+            const int culling = (round + k) % 2;
+            job.culling = culling;
+            const ChildResult r = runJob(job, &error);
+            if (!r.ok) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            seconds[culling] += r.render.closedSeconds;
+            frames[culling] += double(r.render.frames);
+            if (culling != 0) {
+                skipped += double(r.skippedBoxes);
+                drawn += double(r.render.frames + r.render.prerollFrames);
+            }
+            state.SetIterationTime(r.render.closedSeconds);
         }
-        state.SetIterationTime(culled.render.closedSeconds);
+        ++round;
     }
-    state.counters["plain_fps"] = double(plain.render.frames) / plain.render.closedSeconds;
-    state.counters["culled_fps"] = double(culled.render.frames) / culled.render.closedSeconds;
-    state.counters["speedup"] = plain.render.closedSeconds / culled.render.closedSeconds;
-    state.counters["frames"] = double(culled.render.frames);
+    state.counters["plain_fps"] = frames[0] / seconds[0];
+    state.counters["culled_fps"] = frames[1] / seconds[1];
+    state.counters["speedup"] = (frames[1] / seconds[1]) / (frames[0] / seconds[0]);
+    state.counters["skipped_per_frame"] = skipped / drawn;
     state.SetLabel(songsLabel());
 }
 
@@ -339,7 +353,7 @@ const bool registered = [] {
         ->ArgName("effect")
         ->Arg(0)
         ->Arg(1)
-        ->Iterations(1)
+        ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     return true;
