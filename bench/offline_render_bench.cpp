@@ -97,6 +97,7 @@ void runChildJob(benchmark::State& state) {
         readFramebufferTopDown(c.width, c.height);
     } else {
         boxCullingEnabled = c.culling != 0;
+        boxBatchingEnabled = c.culling != 0;
         OfflineJob job;
         job.output = OfflineOutputKind(c.kind);
         job.path = c.path;

@@ -6,12 +6,19 @@
 #include <cstring>
 
 #include "audio/sound.h"       // Required for: Track, Sound
+#include "gfx/quad_batch.h"    // Required for: QuadBatch
 #include "math/random.h"       // Required for: frand
 #include "run/demo_globals.h"  // Required for: tracks
 #include "run/run_plan.h"      // Required for: RunPlan
 
 SpectrumSource spectrumSourceOverride = nullptr;
 bool boxCullingEnabled = true;
+bool boxBatchingEnabled = true;
+
+QuadBatch* boxBatch() {
+    static QuadBatch* batch = new QuadBatch;
+    return boxBatchingEnabled ? batch : nullptr;
+}
 
 const ViewFrustum* cullingView(ViewFrustum* view) {
     if (!boxCullingEnabled) return nullptr;

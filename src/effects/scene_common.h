@@ -4,6 +4,8 @@
 #include "math/vec3.h"          // Required for: Vec3
 #include "math/view_frustum.h"  // Required for: ViewFrustum
 
+class QuadBatch;
+
 constexpr int kSpectrumValues = 1024;
 
 // Where the spectrum comes from. Null (the default) means the sound system's spectrum of the song
@@ -37,3 +39,11 @@ void setSceneFog();
 extern bool boxCullingEnabled;
 // The view of the current projection and modelview matrices in *view, or null when culling is off.
 const ViewFrustum* cullingView(ViewFrustum* view);
+
+// Filled boxes are sent in client vertex arrays, a run of equal blending at a time, instead of one
+// immediate-mode call per vertex: the same pixels for far less of the driver's work. On by
+// default; tests and benchmarks turn it off to compare.
+extern bool boxBatchingEnabled;
+// The frame's batch for the boxes (its storage kept from frame to frame), or null when batching is
+// off.
+QuadBatch* boxBatch();

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "gfx/quad_batch.h"
 #include "math/timing.h"  // Required for: linearRamp
 
 namespace {
@@ -35,10 +36,15 @@ bool Box::outsideView(const ViewFrustum& view, const Vec3& offset) const {
     return outside;
 }
 
-bool Box::leaveCurrentAsDrawn(float alpha, bool withLid) const {
+const Quad* Box::lastFace(bool withLid) const {
     const Quad* last = withLid ? lid.get() : nullptr;
     for (const auto& face : faces)
         if (face) last = face.get();
+    return last;
+}
+
+bool Box::leaveCurrentAsDrawn(float alpha, bool withLid) const {
+    const Quad* last = lastFace(withLid);
     if (last == nullptr) return false;
     // The colour and normal the last face would have left: an outline drawn next has no normal of
     // its own and is lit with the current one.
@@ -47,18 +53,34 @@ bool Box::leaveCurrentAsDrawn(float alpha, bool withLid) const {
     return true;
 }
 
-void Box::draw(float t, const ViewFrustum* view) const {
+void Box::draw(float t, const ViewFrustum* view, QuadBatch* batch) const {
     const float a = linearRamp(t, fadeStart, fadeEnd);
-    if (a >= kOpaqueAlpha) {
-        glDisable(GL_BLEND);
-    } else {
+    const bool blend = !(a >= kOpaqueAlpha);
+    // The quads gathered so far were added under the blending before this box's.
+    if (batch != nullptr && !batch->empty() && blend != batch->blending()) batch->flush();
+    if (blend) {
         glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
     }
     if (!(a > kInvisibleAlpha)) return;
     if (view != nullptr && outsideView(*view, Vec3())) {
-        leaveCurrentAsDrawn(a, false);
+        const Quad* last = lastFace(false);
+        if (batch != nullptr && !batch->empty()) {
+            if (last != nullptr) batch->leaveCurrent(*last, a);
+        } else {
+            leaveCurrentAsDrawn(a, false);
+        }
         return;
     }
+    const bool outlined = lastFace(false) != nullptr && lastFace(false)->outline;
+    if (batch != nullptr && !outlined) {
+        for (const auto& face : faces)
+            if (face) batch->add(*face, a, blend);
+        return;
+    }
+    // An outline is drawn at once, after everything gathered before it.
+    if (batch != nullptr) batch->flush();
     for (const auto& face : faces) {
         if (face) face->draw(a);
     }

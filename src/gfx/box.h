@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gfx/quad.h"
+#include "gfx/quad_batch.h"
 #include "math/vec3.h"          // Required for: Vec3
 #include "math/view_frustum.h"  // Required for: ViewFrustum
 
@@ -21,7 +22,9 @@ public:
     // Fades in over [fadeStart, fadeEnd] of t. Blending off from alpha 0.9999, nothing drawn up to
     // 0.00001; the lid is never drawn here. With a view, a box wholly outside it sends nothing but
     // leaves the blending, colour and normal as drawing it would.
-    void draw(float t, const ViewFrustum* view = nullptr) const;
+    // With a batch, filled faces are gathered into it (flushed whenever the blending changes) rather
+    // than sent one call at a time; the caller flushes it after the last box.
+    void draw(float t, const ViewFrustum* view = nullptr, QuadBatch* batch = nullptr) const;
     // Drawn moved by offset, lid included unless joined; a view skips it as above.
     void drawOffset(float alpha, const Vec3& offset, const ViewFrustum* view = nullptr) const;
 
@@ -42,6 +45,8 @@ public:
     float lifeRate = 0.0f;
 
 private:
+    // The face drawn last (the lid first when asked), or null for a box without faces.
+    const Quad* lastFace(bool withLid) const;
     // For a box skipped by the view: the current colour and normal as its last face would leave
     // them. False when it has no face to draw.
     bool leaveCurrentAsDrawn(float alpha, bool withLid) const;

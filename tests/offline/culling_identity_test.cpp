@@ -32,6 +32,7 @@ bool renderInChild(const std::string& media, const std::string& dir, bool cullin
     const pid_t pid = fork();
     if (pid == 0) {
         boxCullingEnabled = culling;
+        boxBatchingEnabled = culling;
         OfflineJob job;
         job.output = OfflineOutputKind::Frames;
         job.path = dir;

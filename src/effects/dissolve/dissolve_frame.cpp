@@ -7,6 +7,7 @@
 #include "effects/dissolve/dissolve.h"
 #include "effects/scene_common.h"
 #include "effects/strands/strands.h"
+#include "gfx/quad_batch.h"        // Required for: QuadBatch
 #include "math/camera_path_set.h"  // Required for: CameraPathSet::apply
 #include "run/demo_globals.h"      // Required for: cameraRig
 #include "run/run_plan.h"          // Required for: RunPlan
@@ -34,7 +35,9 @@ void drawStructure(const ViewFrustum* view) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         if (DissolveSettings.hideStructure || strands[s] == nullptr) continue;
-        for (const Box* box : strands[s]->boxes) box->draw(1.0f, view);
+        QuadBatch* batch = boxBatch();
+        for (const Box* box : strands[s]->boxes) box->draw(1.0f, view, batch);
+        if (batch != nullptr) batch->flush();
     }
 }
 
