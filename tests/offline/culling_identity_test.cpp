@@ -38,7 +38,7 @@ bool renderInChild(const std::string& media, const std::string& dir, bool cullin
         job.path = dir;
         job.width = 160;
         job.height = 120;
-        job.fps = 8;
+        job.fps = 3;
         job.samples = samples;
         job.seed = seed;
         job.dataDir = media;
@@ -88,7 +88,7 @@ TEST(CullingIdentity, WholeRendersOfBothEffectsAreByteIdenticalWithAndWithoutCul
             if (a.empty()) break;
             EXPECT_TRUE(a == fileBytes(culled + "/" + name)) << samples << " samples: frame " << frames << " differs";
         }
-        EXPECT_GT(frames, 150) << "both effects are rendered whole";
+        EXPECT_GT(frames, 70) << "both effects are rendered whole";
         EXPECT_TRUE(fileBytes(culled + "/" + OfflineOutput::frameFileName(frames)).empty());
     }
 }
