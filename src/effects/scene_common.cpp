@@ -6,11 +6,28 @@
 #include <cstring>
 
 #include "audio/sound.h"       // Required for: Track, Sound
+#include "gfx/quad_batch.h"    // Required for: QuadBatch
 #include "math/random.h"       // Required for: frand
 #include "run/demo_globals.h"  // Required for: tracks
 #include "run/run_plan.h"      // Required for: RunPlan
 
 SpectrumSource spectrumSourceOverride = nullptr;
+bool boxCullingEnabled = true;
+bool boxBatchingEnabled = true;
+
+QuadBatch* boxBatch() {
+    static QuadBatch* batch = new QuadBatch;
+    return boxBatchingEnabled ? batch : nullptr;
+}
+
+const ViewFrustum* cullingView(ViewFrustum* view) {
+    if (!boxCullingEnabled) return nullptr;
+    GLfloat projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    *view = ViewFrustum::fromMatrices(projection, modelview);
+    return view;
+}
 
 void readSongSpectrum(float values[kSpectrumValues]) {
     std::memset(values, 0, sizeof(float) * kSpectrumValues);

@@ -1,7 +1,10 @@
 #pragma once
 // What both effects (and the debug overlay) share each frame: the spectrum of the song now playing
 // and its loudness, the camera cut rule, and the one point light and white fog of both scenes.
-#include "math/vec3.h"  // Required for: Vec3
+#include "math/vec3.h"          // Required for: Vec3
+#include "math/view_frustum.h"  // Required for: ViewFrustum
+
+class QuadBatch;
 
 constexpr int kSpectrumValues = 1024;
 
@@ -30,3 +33,17 @@ float sceneAmbientLevel(float loudness);
 void setSceneLight(float progress, float loudness);
 // White linear fog, nearer for the upright layout.
 void setSceneFog();
+
+// Boxes wholly outside the view are not sent to OpenGL, which would clip them away anyway. On by
+// default; tests and benchmarks turn it off to show that the pictures are the same without it.
+extern bool boxCullingEnabled;
+// The view of the current projection and modelview matrices in *view, or null when culling is off.
+const ViewFrustum* cullingView(ViewFrustum* view);
+
+// Filled boxes are sent in client vertex arrays, a run of equal blending at a time, instead of one
+// immediate-mode call per vertex: the same pixels for far less of the driver's work. On by
+// default; tests and benchmarks turn it off to compare.
+extern bool boxBatchingEnabled;
+// The frame's batch for the boxes (its storage kept from frame to frame), or null when batching is
+// off.
+QuadBatch* boxBatch();

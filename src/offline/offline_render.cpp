@@ -1,6 +1,7 @@
 #include "offline/offline_render.h"
 
 #include <GL/gl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
-#include "platform/framebuffer.h"      // Required for: RowOrder, readFramebuffer
+#include "platform/framebuffer.h"      // Required for: DelayedReadback, forceOpaque
 #include "platform/gl_window.h"        // Required for: glWindow
 #include "platform/loading_screen.h"   // Required for: renderLoadingFrame
 #include "platform/system_services.h"  // Required for: bootTickCount
@@ -34,6 +35,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time of this process and of the children it has waited for (ffmpeg, once finished).
+double processTreeCpuSeconds() {
+    double total = 0.0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+    return total;
+}
 
 // The loading frames are drawn as in the real-time run, unseen: they leave GL state behind (matrices,
 // colour, texturing) that the first frames of the demo start from.
@@ -66,6 +79,7 @@ struct FramesRun {
     std::int64_t lastFrame = 0;  // the last frame drawn
     Clock::time_point prerollStart;
     Clock::time_point outputStart;
+    double cpuAtOutputStart = 0.0;
 };
 
 // How a render ends. Each way has its row in kEndings below.
@@ -151,7 +165,7 @@ void applySettings(const OfflineJob& job) {
     DemoSettings.height = job.height;
     DemoSettings.fullscreen = false;
     DemoSettings.musicEnabled = job.music;
-    DemoSettings.fsaaSamples = 0;
+    DemoSettings.fsaaSamples = job.samples;
     DemoSettings.runConfirmed = true;
     setDataDir(job.dataDir);
 }
@@ -159,7 +173,7 @@ void applySettings(const OfflineJob& job) {
 // The real-time start-up without a window or device: GL, the sound, the fonts, the loading frames and
 // the run's set-up.
 bool startUp(Render* r) {
-    if (!glWindow.create(offscreenWindow(r->job.width, r->job.height))) {
+    if (!glWindow.create(offscreenWindow(r->job.width, r->job.height, r->job.samples))) {
         r->error = glWindow.error();
         return false;
     }
@@ -238,17 +252,38 @@ private:
     std::vector<float> sound_;
 };
 
-// Hands the frame just drawn to the output, through a buffer kept between frames.
-bool writeDrawnFrame(Render* r, std::vector<unsigned char>* pixels) {
-    if (r->job.output == OfflineOutputKind::None) {
-        // Measuring the drawing alone: the frame must still be rasterised, not just queued.
-        glFinish();
-        r->output.writeFrame(nullptr, &r->error);
-        return true;
+// Hands the frames drawn to the output a frame behind: the read of the frame just drawn is queued
+// while the next one is drawn, and the one before it, read by now, is written.
+class FrameFeed {
+public:
+    explicit FrameFeed(Render* r) : r_(r) {
+        if (r->job.output != OfflineOutputKind::None) readback_.begin(r->job.width, r->job.height);
     }
-    readFramebuffer(r->job.width, r->job.height, RowOrder::BottomUp, pixels);
-    return r->output.writeFrame(pixels->data(), &r->error);
-}
+
+    bool drawn() {
+        glWindow.resolveFrame();
+        if (r_->job.output == OfflineOutputKind::None) {
+            // Measuring the drawing alone: the frame must still be rasterised, not just queued.
+            glFinish();
+            r_->output.writeFrame(nullptr, &r_->error);
+            return true;
+        }
+        return !readback_.push(&pixels_) || write();
+    }
+
+    // The frame still waiting for its read, at the end.
+    bool flush() { return !readback_.flush(&pixels_) || write(); }
+
+private:
+    bool write() {
+        forceOpaque(pixels_.data(), pixels_.size() / 4);
+        return r_->output.writeFrame(pixels_.data(), &r_->error);
+    }
+
+    Render* r_;
+    DelayedReadback readback_;
+    std::vector<unsigned char> pixels_;
+};
 
 // Draws every frame up to the end of the demo, of --to or of an interruption, writing those from
 // --from on, with their sound.
@@ -260,7 +295,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
                      clockText(job.fromMs).c_str());
 
     SoundFeed sound(timeline.soundBefore(timeline.firstFrame));
-    std::vector<unsigned char> pixels;
+    FrameFeed frames(r);
     FramesRun run;
     run.prerollStart = Clock::now();
     run.outputStart = run.prerollStart;
@@ -272,6 +307,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
             if (scissored) glDisable(GL_SCISSOR_TEST);
             scissored = false;
             run.outputStart = Clock::now();
+            run.cpuAtOutputStart = processTreeCpuSeconds();
             if (job.showProgress) progress->update(0, 0.0);
         } else if (!writing && !scissored) {
             // Nothing of a frame before `from` is seen: let the rasteriser skip all but one pixel.
@@ -283,13 +319,14 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         if (!(run.ok = sound.mixUpTo(timeline.soundBefore(frame), r))) break;
         // The picture's own shape: a wide video shows more of the scene instead of stretching it.
         const int t = drawDemoFrame(SeekKeys{}, double(job.width) / double(job.height));
-        if (writing && !(run.ok = writeDrawnFrame(r, &pixels))) break;
+        if (writing && !(run.ok = frames.drawn())) break;
         const bool ended = finishDemoFrame(t);
         if (writing && job.showProgress)
             progress->update(long(r->output.framesWritten()), secondsSince(run.outputStart));
         if (ended || frame + 1 >= timeline.endFrame || interruptRequested()) break;
     }
     run.lastFrame = frame;
+    if (run.ok) run.ok = frames.flush();
     // The sound runs to the end of the last frame's time.
     if (run.ok) run.ok = sound.mixUpTo(timeline.soundBefore(frame + 1), r);
     return run;
@@ -333,6 +370,8 @@ OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress
     } else {
         ending = r->job.output != OfflineOutputKind::None ? Ending::Wrote : Ending::Measured;
     }
+    result.closedSeconds = secondsSince(run.outputStart);
+    result.cpuSeconds = processTreeCpuSeconds() - run.cpuAtOutputStart;
     return endRender(ending, {*r, result.frames, where}, result);
 }
 
@@ -362,6 +401,7 @@ int runOfflineRender(const CommandLine& c) {
         return 2;
     }
     job.fps = c.fps;
+    job.samples = c.fsaaSamples;
     job.fromMs = c.fromGiven ? c.fromMs : -1;
     job.toMs = c.toGiven ? c.toMs : -1;
     job.music = !c.noMusic;

@@ -20,6 +20,7 @@ struct OfflineJob {
     int width = 1024;
     int height = 768;
     int fps = 60;
+    int samples = 0;  // multisampling: 0, 2 or 4 samples per pixel
     int fromMs = -1;  // negative: not given
     int toMs = -1;
     bool music = true;
@@ -33,6 +34,8 @@ struct OfflineResult {
     bool interrupted = false;        // Ctrl-C: the caller ends the process as SIGINT would
     std::int64_t frames = 0;         // frames written
     double outputSeconds = 0;        // wall time of the written part (drawing, reading and writing)
+    double closedSeconds = 0;        // the same up to the output closed (ffmpeg finished)
+    double cpuSeconds = 0;           // CPU time of the process and ffmpeg over closedSeconds
     std::int64_t prerollFrames = 0;  // frames drawn, clipped, before --from
     double prerollSeconds = 0;
 };

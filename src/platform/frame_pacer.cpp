@@ -19,19 +19,23 @@ FramePacer::FramePacer(double refreshHz) {
     if (periodNs_ < 1) periodNs_ = 1;
 }
 
-std::int64_t FramePacer::nextDeadline(std::int64_t nowNs) {
-    if (deadlineNs_ < 0 || nowNs - deadlineNs_ > periodNs_)
+std::int64_t FramePacer::presentAt(std::int64_t nowNs) {
+    if (deadlineNs_ < 0 || nowNs > deadlineNs_) {
         deadlineNs_ = nowNs + periodNs_;
-    else
-        deadlineNs_ += periodNs_;
-    return deadlineNs_;
+        return nowNs;
+    }
+    const std::int64_t at = deadlineNs_;
+    deadlineNs_ += periodNs_;
+    return at;
 }
 
-void FramePacer::wait() {
-    const std::int64_t deadline = nextDeadline(monotonicNs());
+void FramePacer::waitToPresent() {
+    const std::int64_t now = monotonicNs();
+    const std::int64_t at = presentAt(now);
+    if (at <= now) return;
     timespec until{};
-    until.tv_sec = time_t(deadline / kNsPerSecond);
-    until.tv_nsec = long(deadline % kNsPerSecond);
+    until.tv_sec = time_t(at / kNsPerSecond);
+    until.tv_nsec = long(at % kNsPerSecond);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }

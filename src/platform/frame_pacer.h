@@ -11,13 +11,14 @@ public:
 
     double periodSeconds() const { return double(periodNs_) * 1e-9; }
 
-    // The moment the frame shown at nowNs may end: one period after the previous deadline, or one
-    // period after now when the previous deadline has already slipped by more than a period (after a
-    // slow frame the pacer catches up once instead of rushing several frames).
-    std::int64_t nextDeadline(std::int64_t nowNs);
+    // The moment the frame finished at nowNs is to be shown. A frame ready before its deadline waits
+    // for it and the next deadline is one period later, so quick frames keep to the refresh grid. A
+    // frame that missed its deadline (and the first frame) is shown at once and the next deadline is
+    // one period after it: a late frame never waits, so a slow scene runs as fast as its work allows.
+    std::int64_t presentAt(std::int64_t nowNs);
 
-    // Sleeps on the monotonic clock until the next deadline.
-    void wait();
+    // Sleeps on the monotonic clock until presentAt(now); returns at once for a late frame.
+    void waitToPresent();
 
 private:
     std::int64_t periodNs_;

@@ -40,10 +40,13 @@ bool GLWindow::create(const WindowRequest& request) {
 
 void GLWindow::present() {
     if (state_->window == nullptr) return;
+    // Nobody watches an offscreen window: its frames are read back, never paced. Without vertical
+    // sync the timer stands in for the swap's wait, before the swap as the display's would be.
+    if (!vsync_ && !state_->offscreen) pacer_.waitToPresent();
     SDL_GL_SwapWindow(state_->window);
-    // Nobody watches an offscreen window: its frames are read back, never paced.
-    if (!vsync_ && !state_->offscreen) pacer_.wait();
 }
+
+void GLWindow::resolveFrame() { state_->multisample.resolve(); }
 
 void GLWindow::leaveFullscreen() {
     if (state_->window == nullptr || !state_->fullscreen) return;

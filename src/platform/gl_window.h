@@ -32,11 +32,12 @@ struct WindowRequest {
     bool offscreen = false;
 };
 
-// An offscreen window of width x height, without multisampling.
-inline WindowRequest offscreenWindow(int width, int height) {
+// An offscreen window of width x height, with `samples` samples per pixel (0: none).
+inline WindowRequest offscreenWindow(int width, int height, int samples = 0) {
     WindowRequest r;
     r.width = width;
     r.height = height;
+    r.samples = samples;
     r.offscreen = true;
     return r;
 }
@@ -52,8 +53,13 @@ public:
     // failed.
     bool create(const WindowRequest& request);
 
-    // Shows the finished frame. Without vertical sync, waits for the next display refresh by timer.
+    // Shows the finished frame. Without vertical sync, a frame ready early waits for its refresh by
+    // timer; a late one is shown at once.
     void present();
+
+    // Makes the frame just drawn readable from the window's framebuffer: an offscreen window with
+    // multisampling resolves its samples; otherwise nothing needs doing.
+    void resolveFrame();
 
     // Gives the display its desktop mode back (full screen only); the window and context stay.
     void leaveFullscreen();

@@ -8,7 +8,9 @@
 #include "platform/gl_window_state.h"
 
 // The window without a display: SDL's offscreen driver over Mesa's EGL, a real compatibility context
-// whose default framebuffer is width x height. Frames are bit-identical from run to run.
+// whose default framebuffer is width x height. Frames are bit-identical from run to run. With
+// multisampling the frames are drawn into a multisampled framebuffer object and resolved into the
+// default one before they are read: the driver offers no multisampled offscreen surface.
 
 namespace {
 SDL_Window* createHidden(int width, int height) {
@@ -19,7 +21,7 @@ SDL_Window* createHidden(int width, int height) {
 bool GLWindow::createOffscreen(const WindowRequest& request) {
     GLWindowState& s = *state_;
     if (s.window != nullptr && s.offscreen) {
-        if (request.width == s.width && request.height == s.height) return true;
+        if (request.width == s.width && request.height == s.height && request.samples == samples_) return true;
         // The offscreen driver never resizes a window's surface, so a new size takes a new window;
         // the context (and every GL object in it) moves over to it.
         SDL_Window* resized = createHidden(request.width, request.height);
@@ -62,8 +64,15 @@ bool GLWindow::createOffscreen(const WindowRequest& request) {
     }
     s.width = request.width;
     s.height = request.height;
-    samples_ = 0;
     vsync_ = false;
+    samples_ = 0;
+    s.multisample.release();
+    if (request.samples > 0) {
+        GLint depthBits = 16;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        if (!s.multisample.create(request.width, request.height, request.samples, depthBits, &error_)) return false;
+        samples_ = request.samples;
+    }
     glViewport(0, 0, request.width, request.height);
     return true;
 }

@@ -2,6 +2,8 @@
 // The SDL objects behind GLWindow, shared by its display and offscreen halves and by nothing else.
 #include <SDL.h>
 
+#include "platform/multisample_framebuffer.h"
+
 struct GLWindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -9,4 +11,6 @@ struct GLWindowState {
     bool offscreen = false;
     int width = 0;
     int height = 0;
+    // Offscreen with multisampling: what the frames are drawn into.
+    MultisampleFramebuffer multisample;
 };

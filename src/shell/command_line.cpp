@@ -170,7 +170,7 @@ const char* commandLineUsage() {
            "  --no-music               silent run; the songs are still read for their lengths\n"
            "  --seed N                 seed both random generators with N (unsigned 32-bit)\n"
            "  --data DIR               media folder (default ./data)\n"
-           "  --verbose                print the chosen settings before the run\n"
+           "  --verbose                print the chosen settings before the run, frame statistics after\n"
            "  --print-plan             print the run plan and the structure as JSON, then exit\n"
            "  --render FILE.mp4        render the whole demo offline, with its sound, to a video file\n"
            "  --frames DIR             the same, to numbered PNG files and a WAV file\n"

@@ -15,6 +15,7 @@
 #include "run/run_plan.h"              // Required for: RunPlan
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
+#include "shell/frame_report.h"
 #include "shell/media_paths.h"
 #include "shell/platform_glue.h"
 #include "shell/run_setup.h"
@@ -124,8 +125,10 @@ int runDemo(const CommandLine& commandLine) {
 
     if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
     demoClock.start();
-    runFrameLoop(commandLine.verbose ? reportFirstFrame : nullptr);
+    EffectFrameStatistics frames;
+    runFrameLoop(commandLine.verbose ? reportFirstFrame : nullptr, commandLine.verbose ? &frames : nullptr);
 
     if (DemoSettings.musicEnabled) stopSound();
+    if (commandLine.verbose) printFrameReport(stderr, frames);
     return 0;
 }

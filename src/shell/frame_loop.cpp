@@ -1,12 +1,36 @@
 #include "shell/frame_loop.h"
 
+#include <chrono>
+
+#include "math/timing.h"         // Required for: inWindow
 #include "platform/gl_window.h"  // Required for: glWindow, its picture fitting and full-screen toggle
 #include "platform/input.h"      // Required for: InputEvent, pollInputEvent, readSeekKeys
 #include "run/demo_globals.h"    // Required for: debugOverlay
+#include "run/run_plan.h"        // Required for: RunPlan
 #include "shell/frame.h"
+#include "shell/frame_report.h"
 
-void runFrameLoop(void (*afterFirstFrame)()) {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+void countFrame(EffectFrameStatistics* statistics, int t, Clock::time_point shown, Clock::time_point* previous,
+                bool first) {
+    if (statistics == nullptr) return;
+    if (!first) {
+        const double seconds = std::chrono::duration<double>(shown - *previous).count();
+        for (int i = 0; i < 2; ++i)
+            if (inWindow(t, RunPlan.effectWindow[i])) {
+                statistics->effect[i].add(seconds);
+                break;
+            }
+    }
+    *previous = shown;
+}
+}  // namespace
+
+void runFrameLoop(void (*afterFirstFrame)(), EffectFrameStatistics* statistics) {
     bool first = true;
+    Clock::time_point previous;
     for (;;) {
         const InputEvent event = pollInputEvent();
         if (event != InputEvent::None) {
@@ -18,6 +42,7 @@ void runFrameLoop(void (*afterFirstFrame)()) {
         glWindow.fitPicture();
         const int t = drawDemoFrame(readSeekKeys(), kDemoAspect);
         glWindow.present();
+        countFrame(statistics, t, Clock::now(), &previous, first);
         if (first && afterFirstFrame != nullptr) afterFirstFrame();
         first = false;
         if (finishDemoFrame(t)) return;

@@ -15,4 +15,9 @@ status=$(wait_exit 90) || fail "the demo did not end by itself"
 # Two songs of about three seconds, the tail, and the loading: not over at once.
 ((SECONDS - started >= 5)) || fail "the run ended after only $((SECONDS - started)) s"
 grep -q "first frame" "$work/stderr" || fail "no first frame reported"
+# --verbose: each effect's frame statistics at exit.
+for effect in one two; do
+  grep -Eq "^halcyone: effect $effect: [1-9][0-9]* frames, [0-9.]+ fps mean, frame time p50 [0-9.]+ ms, p90 [0-9.]+ ms, p99 [0-9.]+ ms$" \
+    "$work/stderr" || fail "no frame statistics for effect $effect: $(cat "$work/stderr")"
+done
 echo "ok"

@@ -42,7 +42,7 @@ TEST(OfflineFrameIdentity, RenderedFramesAreTheRealTimeFramesAtTheirTimes) {
     std::string error;
     ASSERT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
     const ProgramResult r = runProgram({HALCYONE_BINARY, "--size", "320x240", "--fps", "10", "--seed", "17", "--data",
-                                        media, "--frames", out, "--to", "3000"},
+                                        media, "--frames", out, "--to", "3000", "--fsaa", "4"},
                                        240000);
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -52,7 +52,7 @@ TEST(OfflineFrameIdentity, RenderedFramesAreTheRealTimeFramesAtTheirTimes) {
     DemoSettings.musicEnabled = true;
     DemoSettings.runConfirmed = true;
     setDataDir(media);
-    ASSERT_TRUE(glWindow.create(offscreenWindow(width, height))) << glWindow.error();
+    ASSERT_TRUE(glWindow.create(offscreenWindow(width, height, 4))) << glWindow.error();
     soundSystem = Sound::create();
     ASSERT_TRUE(Sound::initOffline());
     buildFonts();
@@ -75,6 +75,7 @@ TEST(OfflineFrameIdentity, RenderedFramesAreTheRealTimeFramesAtTheirTimes) {
         if (heard > mixed) Sound::mixOffline(sound.data(), int(heard - mixed));
         mixed = heard;
         const int t = drawDemoFrame(SeekKeys{}, double(width) / height);
+        glWindow.resolveFrame();
         const std::vector<unsigned char> drawn = readFramebufferTopDown(width, height);
         finishDemoFrame(t);
 

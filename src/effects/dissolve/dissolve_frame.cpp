@@ -7,6 +7,7 @@
 #include "effects/dissolve/dissolve.h"
 #include "effects/scene_common.h"
 #include "effects/strands/strands.h"
+#include "gfx/quad_batch.h"        // Required for: QuadBatch
 #include "math/camera_path_set.h"  // Required for: CameraPathSet::apply
 #include "run/demo_globals.h"      // Required for: cameraRig
 #include "run/run_plan.h"          // Required for: RunPlan
@@ -29,12 +30,14 @@ void drawTraces(const Vec3& colour, float envelope) {
 }
 
 // What is left standing, fully grown; the envelope does not apply to it.
-void drawStructure() {
+void drawStructure(const ViewFrustum* view) {
     for (int s = 0; s < strandCount; ++s) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         if (DissolveSettings.hideStructure || strands[s] == nullptr) continue;
-        for (const Box* box : strands[s]->boxes) box->draw(1.0f);
+        QuadBatch* batch = boxBatch();
+        for (const Box* box : strands[s]->boxes) box->draw(1.0f, view, batch);
+        if (batch != nullptr) batch->flush();
     }
 }
 
@@ -54,13 +57,15 @@ void renderDissolve(float progress) {
     setSceneFog();
     drawTraces(traceColourFor(DissolveSettings, frame.loudness), frame.envelope);
     setSceneLight(progress, frame.loudness);
-    drawStructure();
+    ViewFrustum frustum;
+    const ViewFrustum* view = cullingView(&frustum);
+    drawStructure(view);
 
     const DissolveSettingsRecord& settings = DissolveSettings;
     walkDetachedBoxes(DissolveState.detachedBoxes, frame.step, [&](Box* box, float share) {
         if (!settings.detachedVisible) return;  // it fades unseen
         if (share > 1.0f) share = 1.0f;         // life gained by a seek back
-        box->drawOffset(share * frame.envelope, driftOffset(settings, *box, share));
+        box->drawOffset(share * frame.envelope, driftOffset(settings, *box, share), view);
     });
 
     glDisable(GL_FOG);

@@ -7,6 +7,7 @@
 #include "effects/scene_common.h"
 #include "effects/strands/strands.h"
 #include "gfx/image_billboard.h"   // Required for: drawImage
+#include "gfx/quad_batch.h"        // Required for: QuadBatch
 #include "gfx/texture.h"           // Required for: Texture
 #include "math/camera_path_set.h"  // Required for: CameraPathSet::apply
 #include "math/random.h"           // Required for: IntSource, randInt
@@ -68,8 +69,12 @@ void drawStrandScene(float t) {
     setSceneFog();
 
     const float g = strandGrowthPhase(t, RunPlan.shotCountOne);
+    ViewFrustum frustum;
+    const ViewFrustum* view = cullingView(&frustum);
+    QuadBatch* batch = boxBatch();
     for (int i = 0; i < strandCount; ++i)
-        for (const Box* box : strands[i]->boxes) box->draw(g);
+        for (const Box* box : strands[i]->boxes) box->draw(g, view, batch);
+    if (batch != nullptr) batch->flush();
 
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT1);

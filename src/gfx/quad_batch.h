@@ -1,0 +1,33 @@
+#pragma once
+// Filled quads gathered into client vertex arrays and sent with one glDrawArrays, in the order they
+// were added: the same vertices, colours and normals that immediate mode would send one call at a
+// time, so the pixels are the same and the driver's front end does far less work.
+#include <vector>
+
+#include "math/vec3.h"  // Required for: Vec3
+
+class Quad;
+
+class QuadBatch {
+public:
+    // Adds the quad with its colour at alpha and its normal, as Quad::draw would send it, to be drawn
+    // with blending on or off (the caller flushes before the blending changes).
+    void add(const Quad& quad, float alpha, bool blending);
+    bool blending() const { return blending_; }
+    // What the current colour and normal are to be after the next flush, for quads skipped after the
+    // last one added.
+    void leaveCurrent(const Quad& quad, float alpha);
+    bool empty() const { return vertices_.empty(); }
+
+    // Draws what was added under the current GL state and leaves the current colour and normal as
+    // the last quad sent one at a time would have left them.
+    void flush();
+
+private:
+    std::vector<float> vertices_;  // x, y, z per corner
+    std::vector<float> colours_;   // r, g, b, a per corner
+    std::vector<float> normals_;   // x, y, z per corner
+    float lastColour_[4] = {0, 0, 0, 0};
+    Vec3 lastNormal_;
+    bool blending_ = false;
+};
