@@ -1,24 +1,71 @@
 #include "io/interrupt.h"
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
-volatile sig_atomic_t interrupted = 0;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void onInterrupt(int) { interrupted = 1; }
-}  // namespace
+volatile sig_atomic_t noted = 0;
+const char* volatile startupStage = "start-up";
 
-void catchInterrupt() {
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
+// Only async-signal-safe calls from here on: write(), signal(), raise().
+void writeText(const char* text) {
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t w = write(STDERR_FILENO, text, left);
+        if (w <= 0) return;
+        text += w;
+        left -= size_t(w);
+    }
 }
 
-bool interruptRequested() { return interrupted != 0; }
+void onSignalAtStartup(int number) {
+    writeText("halcyone: stopped by ");
+    writeText(interruptSignalName(number));
+    writeText(" during ");
+    writeText(startupStage);
+    writeText("\n");
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+void onSignalInLoop(int number) { noted = number; }
+
+void install(void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int number : kSignals) sigaddset(&action.sa_mask, number);
+    action.sa_flags = 0;
+    for (int number : kSignals) sigaction(number, &action, nullptr);
+}
+}  // namespace
+
+void endAtOnceOnInterrupt(const char* stage) {
+    startupStage = stage;
+    install(onSignalAtStartup);
+}
+
+void catchInterrupt() { install(onSignalInLoop); }
+
+bool interruptRequested() { return noted != 0; }
+
+int interruptSignal() { return noted; }
+
+const char* interruptSignalName(int number) {
+    switch (number) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
 
 void endAsInterrupted() {
-    signal(SIGINT, SIG_DFL);
-    raise(SIGINT);
+    const int number = noted != 0 ? int(noted) : SIGINT;
+    signal(number, SIG_DFL);
+    raise(number);
 }

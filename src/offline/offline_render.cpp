@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/sound.h"      // Required for: Track::play
-#include "io/interrupt.h"     // Required for: catchInterrupt, interruptRequested, endAsInterrupted
+#include "io/interrupt.h"     // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
 #include "io/progress_bar.h"  // Required for: ProgressBar
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
@@ -81,6 +81,9 @@ enum class Ending {
     Measured,     // nothing was to be written
 };
 
+// "interrupted by SIGTERM": the signal that stopped the render.
+std::string interruptedBy() { return std::string("interrupted by ") + interruptSignalName(interruptSignal()); }
+
 // What an ending's message may mention.
 struct EndingFacts {
     const Render& render;
@@ -99,17 +102,16 @@ const EndingRow kEndings[] = {
     {Ending::Refused, 2, false, [](const EndingFacts& f) { return f.render.error; }},
     {Ending::Failed, 1, false, [](const EndingFacts& f) { return f.render.error; }},
     {Ending::NothingKept, 1, true,
-     [](const EndingFacts&) {
-         return std::string("interrupted before the first frame was written; nothing was kept");
-     }},
-    {Ending::NotClosed, 1, true, [](const EndingFacts& f) { return "interrupted, and " + f.render.error; }},
+     [](const EndingFacts&) { return interruptedBy() + " before the first frame was written; nothing was kept"; }},
+    {Ending::NotClosed, 1, true, [](const EndingFacts& f) { return interruptedBy() + ", and " + f.render.error; }},
     {Ending::KeptVideo, 1, true,
      [](const EndingFacts& f) {
-         return "interrupted after " + std::to_string(f.frames) + " frames: the part rendered is in " + f.where;
+         return interruptedBy() + " after " + std::to_string(f.frames) + " frames: the part rendered is in " + f.where;
      }},
     {Ending::KeptFrames, 1, true,
      [](const EndingFacts& f) {
-         return "interrupted after " + std::to_string(f.frames) + " frames: they and their sound are in " + f.where;
+         return interruptedBy() + " after " + std::to_string(f.frames) + " frames: they and their sound are in " +
+                f.where;
      }},
     {Ending::KeptNothing, 1, true, nullptr},
     {Ending::Wrote, 0, false,
@@ -201,7 +203,7 @@ bool openOutput(Render* r) {
     format.fps = r->job.fps;
     format.sampleRate = r->mix.sampleRate();
     format.channels = r->mix.channels();
-    // From here on Ctrl-C only asks the loop to stop, so that what is written gets closed properly.
+    // From here on a signal only asks the loop to stop, so that what is written gets closed properly.
     catchInterrupt();
     return r->output.open(r->job.output, r->job.path, format, &r->error);
 }
@@ -350,6 +352,8 @@ OfflineResult renderOffline(const OfflineJob& job) {
 }
 
 int runOfflineRender(const CommandLine& c) {
+    // Until the output is open there is nothing to keep: a signal ends the start-up at once.
+    endAtOnceOnInterrupt("start-up; nothing was written");
     OfflineJob job;
     job.output = !c.renderFile.empty() ? OfflineOutputKind::Video : OfflineOutputKind::Frames;
     job.path = !c.renderFile.empty() ? c.renderFile : c.framesDir;

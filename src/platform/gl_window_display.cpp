@@ -62,6 +62,8 @@ bool fullscreenMode(int width, int height, SDL_DisplayMode* mode, std::string* e
 }  // namespace
 
 bool GLWindow::createOnDisplay(const WindowRequest& request) {
+    // Signals are the program's own business (io/interrupt), not a quit event nobody may read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return false;

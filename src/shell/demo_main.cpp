@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/sound.h"               // Required for: Track::play
+#include "io/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "platform/demo_clock.h"       // Required for: demoClock
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
 #include "platform/system_services.h"  // Required for: bootTickCount, missingDisplayReason
@@ -67,7 +68,19 @@ DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
     return s;
 }
 
+// A signal that stopped the run once the window was up: the display gets its mode back and the
+// process ends as the signal would.
+static void endIfInterrupted() {
+    if (!interruptRequested()) return;
+    glWindow.leaveFullscreen();
+    std::fprintf(stderr, "halcyone: stopped by %s\n", interruptSignalName(interruptSignal()));
+    std::fflush(stderr);
+    endAsInterrupted();
+}
+
 int runDemo(const CommandLine& commandLine) {
+    // Until the window is up nothing needs restoring: a signal ends the start-up at once.
+    endAtOnceOnInterrupt("start-up");
     setDataDir(commandLine.dataDir);
     const char* noDisplay = missingDisplayReason();
     if (*noDisplay != '\0') {
@@ -103,6 +116,9 @@ int runDemo(const CommandLine& commandLine) {
         return 1;
     }
     FullscreenGuard fullscreenGuard;
+    // A full-screen window owns the display's mode: from here on a signal stops the run at the next
+    // frame, like the close box, so that the mode is given back.
+    catchInterrupt();
     if (commandLine.verbose) {
         if (glWindow.vsyncEnabled())
             std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync\n", DemoSettings.width,
@@ -121,11 +137,13 @@ int runDemo(const CommandLine& commandLine) {
     RunSetupHooks hooks;
     hooks.progress = loadingProgress;
     setUpRun(seed, hooks);
+    endIfInterrupted();
 
     if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
     demoClock.start();
     runFrameLoop(commandLine.verbose ? reportFirstFrame : nullptr);
 
     if (DemoSettings.musicEnabled) stopSound();
+    endIfInterrupted();
     return 0;
 }
