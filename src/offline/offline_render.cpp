@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound.h"      // Required for: Track::play
-#include "io/interrupt.h"     // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
-#include "io/progress_bar.h"  // Required for: ProgressBar
+#include "audio/sound.h"       // Required for: Track::play
+#include "io/interrupt.h"      // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
+#include "io/output_target.h"  // Required for: whyNotReplaceable
+#include "io/progress_bar.h"   // Required for: ProgressBar
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
@@ -301,7 +302,8 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
 // After Ctrl-C: what was written is closed and kept, when there is any.
 Ending keepInterrupted(Render* r, std::int64_t frames, std::string* where) {
     if (frames == 0) {
-        r->output.abandon();
+        std::string kept;
+        r->output.abandon(&kept);
         return Ending::NothingKept;
     }
     if (!r->output.finishInterrupted(where, &r->error)) return Ending::NotClosed;
@@ -324,13 +326,14 @@ OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress
 
     std::string where;
     Ending ending;
-    if (!run.ok) {
-        r->output.abandon();
+    if (!run.ok || (!interruptRequested() && !r->output.finish(&r->error))) {
+        // A full disk keeps the frames written so far, with their sound; the message says so.
+        std::string kept;
+        r->output.abandon(&kept);
+        if (!kept.empty()) r->error += "; " + kept;
         ending = Ending::Failed;
     } else if (interruptRequested()) {
         ending = keepInterrupted(r, result.frames, &where);
-    } else if (!r->output.finish(&r->error)) {
-        ending = Ending::Failed;
     } else {
         ending = r->job.output != OfflineOutputKind::None ? Ending::Wrote : Ending::Measured;
     }
@@ -341,6 +344,13 @@ OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress
 
 OfflineResult renderOffline(const OfflineJob& job) {
     Render render(job);
+    // A name that must not be replaced is refused before anything is loaded or drawn.
+    const std::string notReplaceable =
+        job.output == OfflineOutputKind::Video ? whyNotReplaceable(job.path) : std::string();
+    if (!notReplaceable.empty()) {
+        render.error = "cannot write " + job.path + ": " + notReplaceable;
+        return endEarly(render, Ending::Failed);
+    }
     applySettings(job);
     if (!startUp(&render)) return endEarly(render, Ending::Failed);
     if (!planFrames(&render)) return endEarly(render, Ending::Refused);
