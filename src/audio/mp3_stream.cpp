@@ -22,7 +22,12 @@ constexpr std::int64_t kMaxSamplesPerByte = 64;
 // device for reading can block forever or never end.
 bool checkPlainFile(const std::string& path, struct stat* info, std::string* reason) {
     if (::stat(path.c_str(), info) != 0) {
-        *reason = std::strerror(errno);
+        const int statErrno = errno;
+        struct stat link {};
+        if (statErrno == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            *reason = "it is a link to a file that does not exist";
+        else
+            *reason = std::strerror(statErrno);
         return false;
     }
     if (S_ISREG(info->st_mode)) return true;

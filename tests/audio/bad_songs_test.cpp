@@ -1,9 +1,12 @@
 // Songs that cannot be played, or only in part: one clear warning naming the file, the length rule
 // the run plan relies on, and no crash while the rest plays (sanitizers watch the decoding).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -18,12 +21,32 @@ struct BadSong {
     const char* name;
     Expect expect;
     const char* reasonPart;  // in the warning line
+    bool audible = true;     // what decodes is loud enough to hear
 };
+
+// 923 bytes of a 48 kHz song whose LAME/Xing header claims 2^31 - 1 frames: taking that claim at
+// its word while resampling to 44.1 kHz once froze the start-up for tens of seconds.
+std::vector<unsigned char> absurdHeaderSong() {
+    Mp3Options options;
+    options.sampleRate = 48000;
+    options.bitrateKbps = 128;
+    std::vector<unsigned char> bytes = readBytes(writeCosineSong("absurd_source.mp3", 1.0, 440.0, 0.5, options));
+    const std::string text(bytes.begin(), bytes.end());
+    size_t tag = text.find("Info");
+    if (tag == std::string::npos) tag = text.find("Xing");
+    EXPECT_NE(tag, std::string::npos);
+    EXPECT_TRUE(bytes[tag + 7] & 1);  // the frame count is present
+    for (int i = 0; i < 4; ++i) bytes[tag + 8 + i] = i == 0 ? 0x7f : 0xff;
+    bytes.resize(923);
+    return bytes;
+}
 
 // A 4-second song, then damaged as the case says.
 std::string makeBadSong(const std::string& name) {
     const std::string path = tempSongPath(name + ".mp3");
     if (name == "missing") return path;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // made again for the run with music
     if (name == "text") {
         const std::string text = "This is a text file that happens to be named like a song.\n";
         writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
@@ -31,6 +54,23 @@ std::string makeBadSong(const std::string& name) {
     }
     if (name == "empty") {
         writeBytes(path, {});
+        return path;
+    }
+    if (name == "device") return "/dev/zero";  // endless: reading it for a length would never end
+    if (name == "fifo") {
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);  // opening it to read would wait for a writer
+        return path;
+    }
+    if (name == "folder") {
+        EXPECT_EQ(mkdir(path.c_str(), 0755), 0);
+        return path;
+    }
+    if (name == "dangling_link") {
+        EXPECT_EQ(symlink((path + ".gone").c_str(), path.c_str()), 0);
+        return path;
+    }
+    if (name == "absurd_header") {
+        writeBytes(path, absurdHeaderSong());
         return path;
     }
     std::vector<unsigned char> bytes = readBytes(writeCosineSong(name + "_source.mp3", 4.0, 440.0, 0.5));
@@ -45,9 +85,16 @@ std::string makeBadSong(const std::string& name) {
 }
 
 const BadSong kBadSongs[] = {
-    {"missing", Expect::Unplayable, "No such file"},  {"text", Expect::Unplayable, "not an mp3"},
-    {"empty", Expect::Unplayable, "empty"},           {"truncated", Expect::PlaysInPart, "cut short"},
+    {"missing", Expect::Unplayable, "No such file"},
+    {"dangling_link", Expect::Unplayable, "a link to a file that does not exist"},
+    {"folder", Expect::Unplayable, "it is a folder"},
+    {"fifo", Expect::Unplayable, "it is a named pipe (FIFO), not a file"},
+    {"device", Expect::Unplayable, "it is a device, not a file"},
+    {"text", Expect::Unplayable, "not an mp3"},
+    {"empty", Expect::Unplayable, "empty"},
+    {"truncated", Expect::PlaysInPart, "cut short"},
     {"noise_inside", Expect::PlaysInPart, "damaged"},
+    {"absurd_header", Expect::PlaysInPart, "promises more audio than the file can hold", false},
 };
 
 }  // namespace
@@ -90,7 +137,7 @@ TEST(BadSongs, WarnOnceAndKeepTheLengthRuleWithAndWithoutMusic) {
                 for (float v : out) (i * 1024 < 44100 * 3 ? heard : afterEnd) += std::abs(v);
             }
             EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-            if (loaded) {
+            if (loaded && bad.audible) {
                 EXPECT_GT(heard, 1000.0);
             }
             EXPECT_EQ(afterEnd, 0.0);
