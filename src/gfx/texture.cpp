@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -22,6 +23,9 @@ namespace {
 // largest screen the demo runs on (1280x1024), so more pixels would only be scaled away, and a
 // hostile header (a few hundred bytes can claim 16384x16384) must not cost gigabytes and seconds.
 constexpr int kDemoMaxSide = 2048;
+// A JPEG of the largest usable picture at the best quality takes a few megabytes; a file many times
+// that size is no picture the demo can use.
+constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
 
 void warn(const char* path, const std::string& what) {
     std::fprintf(stderr, "halcyone: picture \"%s\": %s\n", path, what.c_str());
@@ -45,28 +49,38 @@ std::string whyNotAPlainFile(const char* path) {
     return "it is not a regular file";
 }
 
+// Read whole, so that libjpeg works from memory: its file source asks the system again for every
+// block it misses at the end of a cut file, which made a damaged 256x256 picture cost 90 ms.
 // Opened without blocking and checked again on the descriptor, so that nothing swapped in after
-// the check is read either. Null with *reason on failure.
-std::FILE* openPlainFile(const char* path, std::string* reason) {
+// the check is read either. False with *reason on failure.
+bool readPlainFile(const char* path, std::vector<unsigned char>* bytes, std::string* reason) {
     *reason = whyNotAPlainFile(path);
-    if (!reason->empty()) return nullptr;
+    if (!reason->empty()) return false;
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *reason = std::strerror(errno);
-        return nullptr;
+        return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         *reason = "it is not a regular file";
-        ::close(fd);
-        return nullptr;
+    } else if (info.st_size > kMaxFileBytes) {
+        *reason = "the file holds " + std::to_string(info.st_size / (1024 * 1024)) +
+                  " MB, more than any picture the demo can use";
+    } else {
+        bytes->resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        bytes->resize(done);  // a file cut while being read decodes as cut
+        if (done == 0) *reason = "the file is empty";
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        *reason = std::strerror(errno);
-        ::close(fd);
-    }
-    return file;
+    ::close(fd);
+    return reason->empty();
 }
 
 // libjpeg's default error manager ends the process. Ours jumps back to the decoder instead, which
@@ -109,7 +123,7 @@ struct DecodeState {
 };
 
 // Returns false on any failure; state->err.message or state->problem says why.
-bool decompress(std::FILE* file, DecodeState* state) {
+bool decompress(const std::vector<unsigned char>& bytes, DecodeState* state) {
     jpeg_decompress_struct* cinfo = &state->cinfo;
     cinfo->err = jpeg_std_error(&state->err.pub);
     state->err.pub.error_exit = errorExit;
@@ -120,7 +134,7 @@ bool decompress(std::FILE* file, DecodeState* state) {
 
     jpeg_create_decompress(cinfo);
     state->created = true;
-    jpeg_stdio_src(cinfo, file);
+    jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(cinfo, TRUE);
 
     // Checked from the header, before anything the size asks for is allocated.
@@ -164,17 +178,16 @@ bool decompress(std::FILE* file, DecodeState* state) {
 
 bool JpegImage::decode(const char* path, int maxSide) {
     std::string reason;
-    std::FILE* file = openPlainFile(path, &reason);
-    if (file == nullptr) {
+    std::vector<unsigned char> bytes;
+    if (!readPlainFile(path, &bytes, &reason)) {
         warn(path, "cannot be read: " + reason + "; it is left out");
         return false;
     }
 
     DecodeState state;
     state.maxSide = std::max(1, maxSide);
-    const bool ok = decompress(file, &state);
+    const bool ok = decompress(bytes, &state);
     if (state.created) jpeg_destroy_decompress(&state.cinfo);
-    std::fclose(file);
     if (!ok) {
         const std::string why = state.problem.empty() ? std::string(state.err.message) : state.problem;
         warn(path, "cannot be decoded: " + why + "; it is left out");

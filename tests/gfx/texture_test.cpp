@@ -212,7 +212,7 @@ TEST(Texture, FilesThatCannotBeUsedLeaveNoTextureAndOneLineNamingThem) {
         {"scrambled.jpg", "cannot be decoded"},
         {"precision.jpg", "precision 7"},
         {"text.jpg", "Not a JPEG"},
-        {"empty.jpg", "empty.jpg"},
+        {"empty.jpg", "the file is empty"},
         {"wide.jpg", "2049x8 pixels, more than the 2048"},
         {huge.substr(huge.rfind('/') + 1), "16384x16384 pixels"},  // refused from the header alone
         {"cmyk.jpg", "CMYK"},
