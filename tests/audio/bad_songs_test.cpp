@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "support/damaged_media.h"
 #include "support/song_files.h"
 
 namespace {
@@ -23,23 +24,6 @@ struct BadSong {
     const char* reasonPart;  // in the warning line
     bool audible = true;     // what decodes is loud enough to hear
 };
-
-// 923 bytes of a 48 kHz song whose LAME/Xing header claims 2^31 - 1 frames: taking that claim at
-// its word while resampling to 44.1 kHz once froze the start-up for tens of seconds.
-std::vector<unsigned char> absurdHeaderSong() {
-    Mp3Options options;
-    options.sampleRate = 48000;
-    options.bitrateKbps = 128;
-    std::vector<unsigned char> bytes = readBytes(writeCosineSong("absurd_source.mp3", 1.0, 440.0, 0.5, options));
-    const std::string text(bytes.begin(), bytes.end());
-    size_t tag = text.find("Info");
-    if (tag == std::string::npos) tag = text.find("Xing");
-    EXPECT_NE(tag, std::string::npos);
-    EXPECT_TRUE(bytes[tag + 7] & 1);  // the frame count is present
-    for (int i = 0; i < 4; ++i) bytes[tag + 8 + i] = i == 0 ? 0x7f : 0xff;
-    bytes.resize(923);
-    return bytes;
-}
 
 // A 4-second song, then damaged as the case says.
 std::string makeBadSong(const std::string& name) {
@@ -70,7 +54,7 @@ std::string makeBadSong(const std::string& name) {
         return path;
     }
     if (name == "absurd_header") {
-        writeBytes(path, absurdHeaderSong());
+        writeBytes(path, songClaimingAbsurdLength());
         return path;
     }
     std::vector<unsigned char> bytes = readBytes(writeCosineSong(name + "_source.mp3", 4.0, 440.0, 0.5));

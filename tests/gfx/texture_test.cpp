@@ -16,6 +16,7 @@
 #include "gfx/texture.h"
 #include "media/jpeg_writer.h"
 #include "platform/framebuffer.h"
+#include "support/damaged_media.h"
 #include "support/gl_feedback.h"
 #include "support/gl_frame.h"
 #include "support/scratch_dir.h"
@@ -160,20 +161,6 @@ TEST(Texture, UploadPathFollowsTheSize) {
     }
 }
 
-// A small real picture whose frame header is changed to claim sides of `side` pixels.
-std::string writeClaimingSide(const ScratchDir& dir, int side) {
-    std::string bytes = readFile(writePicture(dir, "small.jpg", 8, 8, 3));
-    const size_t frame = bytes.find("\xff\xc0");
-    EXPECT_NE(frame, std::string::npos);
-    for (size_t at : {frame + 5, frame + 7}) {
-        bytes[at] = char(side >> 8);
-        bytes[at + 1] = char(side & 0xff);
-    }
-    const std::string path = dir.file("claims-" + std::to_string(side) + ".jpg");
-    writeFile(path, bytes);
-    return path;
-}
-
 TEST(Texture, FilesThatCannotBeUsedLeaveNoTextureAndOneLineNamingThem) {
     std::string error;
     ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
@@ -196,7 +183,8 @@ TEST(Texture, FilesThatCannotBeUsedLeaveNoTextureAndOneLineNamingThem) {
     writeFile(dir.file("empty.jpg"), "");
     writePicture(dir, "wide.jpg", 2049, 8, 1);
     writeCmyk(dir);
-    const std::string huge = writeClaimingSide(dir, 16384);
+    const std::vector<unsigned char> claim = jpegClaimingSide(16384);
+    writeFile(dir.file("claims-16384.jpg"), std::string(claim.begin(), claim.end()));
     std::filesystem::create_directory(dir.file("folder.jpg"));
     ASSERT_EQ(mkfifo(dir.file("fifo.jpg").c_str(), 0644), 0);
     std::filesystem::create_symlink(dir.file("gone.jpg"), dir.file("dangling.jpg"));
@@ -214,7 +202,7 @@ TEST(Texture, FilesThatCannotBeUsedLeaveNoTextureAndOneLineNamingThem) {
         {"text.jpg", "Not a JPEG"},
         {"empty.jpg", "the file is empty"},
         {"wide.jpg", "2049x8 pixels, more than the 2048"},
-        {huge.substr(huge.rfind('/') + 1), "16384x16384 pixels"},  // refused from the header alone
+        {"claims-16384.jpg", "16384x16384 pixels"},  // refused from the header alone
         {"cmyk.jpg", "CMYK"},
     };
     for (const auto& c : cases) {
