@@ -10,6 +10,13 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile sig_atomic_t noted = 0;
 const char* volatile startupStage = "start-up";
+// The process that installed the handlers: a child forked without exec (SDL shows its message
+// boxes from one) inherits them, and must end quietly rather than print a second line.
+volatile pid_t owner = 0;
+// A signal ignored when the program started stays ignored: nohup's SIGHUP, or SIGINT for a job
+// that a script started in the background.
+bool ignoredAtStart[3] = {};
+bool startChecked = false;
 
 // Only async-signal-safe calls from here on: write(), signal(), raise().
 void writeText(const char* text) {
@@ -23,6 +30,11 @@ void writeText(const char* text) {
 }
 
 void onSignalAtStartup(int number) {
+    if (getpid() != owner) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
     writeText("halcyone: stopped by ");
     writeText(interruptSignalName(number));
     writeText(" during ");
@@ -32,15 +44,31 @@ void onSignalAtStartup(int number) {
     raise(number);
 }
 
-void onSignalInLoop(int number) { noted = number; }
+void onSignalInLoop(int number) {
+    if (getpid() != owner) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    noted = number;
+}
 
 void install(void (*handler)(int)) {
+    if (!startChecked) {
+        startChecked = true;
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction current = {};
+            ignoredAtStart[i] = sigaction(kSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+        }
+    }
+    owner = getpid();
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (int number : kSignals) sigaddset(&action.sa_mask, number);
     action.sa_flags = 0;
-    for (int number : kSignals) sigaction(number, &action, nullptr);
+    for (int i = 0; i < 3; ++i)
+        if (!ignoredAtStart[i]) sigaction(kSignals[i], &action, nullptr);
 }
 }  // namespace
 

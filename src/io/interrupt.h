@@ -6,8 +6,9 @@
 // - once output is being written (or a window owns the display), the handler only notes the signal;
 //   the loop stops at the next frame boundary, lets the output be finished properly, and then ends
 //   the process the way the signal would.
-// SDL installs handlers of its own only where none is set; the platform and audio layers tell it
-// not to install any at all.
+// A signal that was ignored when the program started (nohup, a background job of a script) stays
+// ignored. SDL installs handlers of its own only where none is set; the platform and audio layers
+// tell it not to install any at all.
 
 // Start-up mode: one line naming the signal and the stage, then the process ends as signalled.
 // `stage` must outlive the program (a string literal): the handler reads it.
