@@ -24,9 +24,21 @@
 
 namespace {
 
+// A signal that stopped the run once the window was up: the display gets its mode back and the
+// process ends as the signal would.
+void endIfInterrupted(const char* stage) {
+    if (!interruptRequested()) return;
+    glWindow.leaveFullscreen();
+    std::fprintf(stderr, "halcyone: stopped by %s%s\n", interruptSignalName(interruptSignal()), stage);
+    std::fflush(stderr);
+    endAsInterrupted();
+}
+
 // The loading bar's first frame is drawn before the run is set up (on the black of the fresh
 // context); the set-up's own report of 0 must not draw it a second time, on white.
 void loadingProgress(float value, void*) {
+    // Between loading steps a signal ends the start-up without waiting for the rest.
+    endIfInterrupted(" during start-up");
     if (value > 0.0f) drawLoadingScreen(value);
 }
 
@@ -66,16 +78,6 @@ DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
     s.musicEnabled = !c.noMusic;
     s.runConfirmed = true;
     return s;
-}
-
-// A signal that stopped the run once the window was up: the display gets its mode back and the
-// process ends as the signal would.
-static void endIfInterrupted() {
-    if (!interruptRequested()) return;
-    glWindow.leaveFullscreen();
-    std::fprintf(stderr, "halcyone: stopped by %s\n", interruptSignalName(interruptSignal()));
-    std::fflush(stderr);
-    endAsInterrupted();
 }
 
 int runDemo(const CommandLine& commandLine) {
@@ -137,13 +139,13 @@ int runDemo(const CommandLine& commandLine) {
     RunSetupHooks hooks;
     hooks.progress = loadingProgress;
     setUpRun(seed, hooks);
-    endIfInterrupted();
+    endIfInterrupted(" during start-up");
 
     if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
     demoClock.start();
     runFrameLoop(commandLine.verbose ? reportFirstFrame : nullptr);
 
     if (DemoSettings.musicEnabled) stopSound();
-    endIfInterrupted();
+    endIfInterrupted("");
     return 0;
 }
