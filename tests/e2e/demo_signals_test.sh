@@ -32,10 +32,14 @@ expect_end HUP 129 "halcyone: stopped by SIGHUP during start-up"
 
 # The demo running, full screen: the mode goes back before the program ends.
 for signal in TERM INT; do
-  start_demo --no-dialog --fullscreen --resolution 1024x768 --no-music --data "$work/no-media"
+  start_demo --no-dialog --fullscreen --resolution 1024x768 --no-music --data "$work/no-media" --verbose
   dismiss_vsync_box
   wait_window "Halcyone :: Mirelight" 30 > /dev/null || fail "no demo window"
-  sleep 0.5
+  deadline=$((SECONDS + 60))
+  until grep -q "^halcyone: first frame" "$work/stderr"; do
+    ((SECONDS < deadline)) || fail "no first frame"
+    sleep 0.2
+  done
   number=$(kill -l "$signal")
   expect_end "$signal" $((128 + number)) "halcyone: stopped by SIG$signal"
   size=$(xwininfo -root | awk '/-geometry/ { print $2 }')
