@@ -30,6 +30,8 @@ SDL_AudioDeviceID openDevice(Mixer& mixer, SDL_AudioSpec* obtained) {
 
 std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer, std::string* reason) {
     std::unique_ptr<AudioDevice> device(new AudioDevice());
+    // Signals are the program's own business, not a quit event nobody may read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     device->viaSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_AudioSpec obtained{};
     if (device->viaSubsystem_) device->id_ = openDevice(mixer, &obtained);

@@ -12,25 +12,59 @@
 
 namespace {
 
-// libmpg123 says only "file access error"; the system's own words are clearer for a missing file.
-bool checkReadable(const std::string& path, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// No mp3 frame carries more than this many samples per byte of the file (the densest, MPEG 2.5
+// layer III at 8 kbit/s, carries about 8; free format a few times more). A header that promises
+// more than the file could hold is false, and believing it is costly: resampling to our rate
+// makes libmpg123 walk every frame the header claims, tens of seconds for a few hundred bytes.
+constexpr std::int64_t kMaxSamplesPerByte = 64;
+
+// What stands at a path, in the system's own words, without opening it: opening a FIFO or a
+// device for reading can block forever or never end.
+bool checkPlainFile(const std::string& path, struct stat* info, std::string* reason) {
+    if (::stat(path.c_str(), info) != 0) {
+        const int statErrno = errno;
+        struct stat link {};
+        if (statErrno == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            *reason = "it is a link to a file that does not exist";
+        else
+            *reason = std::strerror(statErrno);
+        return false;
+    }
+    if (S_ISREG(info->st_mode)) return true;
+    if (S_ISDIR(info->st_mode))
+        *reason = "it is a folder";
+    else if (S_ISFIFO(info->st_mode))
+        *reason = "it is a named pipe (FIFO), not a file";
+    else if (S_ISCHR(info->st_mode) || S_ISBLK(info->st_mode))
+        *reason = "it is a device, not a file";
+    else if (S_ISSOCK(info->st_mode))
+        *reason = "it is a socket, not a file";
+    else
+        *reason = "it is not a regular file";
+    return false;
+}
+
+// Opened without blocking and checked again on the descriptor, so that nothing swapped in after
+// the check is read either. -1 with *reason on failure.
+int openPlainFile(const std::string& path, std::string* reason) {
+    struct stat info {};
+    if (!checkPlainFile(path, &info, reason)) return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *reason = std::strerror(errno);
-        return false;
+        return -1;
     }
-    struct stat info {};
-    const bool statOk = ::fstat(fd, &info) == 0;
-    ::close(fd);
-    if (statOk && S_ISDIR(info.st_mode)) {
-        *reason = "it is a folder";
-        return false;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *reason = "it is not a regular file";
+        ::close(fd);
+        return -1;
     }
-    if (statOk && info.st_size == 0) {
+    if (info.st_size == 0) {
         *reason = "the file is empty";
-        return false;
+        ::close(fd);
+        return -1;
     }
-    return true;
+    return fd;
 }
 
 void initLibraryOnce() {
@@ -38,12 +72,45 @@ void initLibraryOnce() {
     std::call_once(once, [] { mpg123_init(); });
 }
 
+// Quiet: this layer prints one line of its own per bad file. The resync limit stays at its
+// default; unlimited resync would "decode" any file as noise.
+void setCommonParameters(mpg123_handle* mh) { mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0); }
+
+// True when the file's own header (LAME/Xing) promises more samples than its size allows. Read at
+// the file's own rate, where taking the header's word costs nothing.
+bool headerClaimsTooMuch(int fd, std::int64_t fileBytes) {
+    int err = MPG123_OK;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    if (mh == nullptr) return false;
+    setCommonParameters(mh);
+    bool tooMuch = false;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_open_fd(mh, fd) == MPG123_OK && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK) {
+        const off_t announced = mpg123_length(mh);
+        tooMuch = announced > 0 && std::int64_t(announced) / kMaxSamplesPerByte > fileBytes;
+    }
+    mpg123_close(mh);
+    mpg123_delete(mh);
+    return tooMuch;
+}
+
 }  // namespace
 
 std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string* reason, std::string* warning) {
-    if (!checkReadable(path, reason)) return nullptr;
-    initLibraryOnce();
+    const int fd = openPlainFile(path, reason);
+    if (fd < 0) return nullptr;
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream());
+    stream->fd_ = fd;
+    struct stat info {};
+    ::fstat(fd, &info);
+    initLibraryOnce();
+
+    const bool falseHeader = headerClaimsTooMuch(fd, std::int64_t(info.st_size));
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        *reason = std::strerror(errno);
+        return nullptr;
+    }
     int err = MPG123_OK;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
     if (mh == nullptr) {
@@ -51,14 +118,14 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string*
         return nullptr;
     }
     stream->handle_ = mh;
-    // Quiet: this layer prints one line of its own per bad file. The resync limit stays at its
-    // default; unlimited resync would "decode" any file as noise.
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    setCommonParameters(mh);
+    // The length then comes from the frames themselves, found by the scan below.
+    if (falseHeader) mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0.0);
     mpg123_param(mh, MPG123_FORCE_RATE, kRate, 0.0);
     mpg123_format_none(mh);
     mpg123_format(mh, kRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
 
-    if (mpg123_open(mh, path.c_str()) != MPG123_OK) {
+    if (mpg123_open_fd(mh, fd) != MPG123_OK) {
         *reason = mpg123_strerror(mh);
         return nullptr;
     }
@@ -91,7 +158,10 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string*
     }
     stream->lengthFrames_ = scanned;
     stream->lengthMs_ = static_cast<unsigned>(static_cast<std::int64_t>(scanned) * 1000 / kRate);
-    if (encoderDelay >= 0 && announced > scanned) {
+    if (falseHeader) {
+        *warning = "damaged: its header promises more audio than the file can hold; " +
+                   std::to_string(stream->lengthMs_) + " ms decode";
+    } else if (encoderDelay >= 0 && announced > scanned) {
         *warning = "damaged or cut short: its header promises " + std::to_string(announced * 1000 / kRate) +
                    " ms, only the first " + std::to_string(stream->lengthMs_) + " ms decode";
     }
@@ -103,6 +173,7 @@ Mp3Stream::~Mp3Stream() {
         mpg123_close(handle_);
         mpg123_delete(handle_);
     }
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::size_t Mp3Stream::read(float* out, std::size_t frames) {

@@ -14,8 +14,10 @@ public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
-    // Null on failure, with a short reason (no file name) in *reason. A file that decodes only in
-    // part (truncated) opens, with a reason as a warning in *warning.
+    // Null on failure, with a short reason (no file name) in *reason. Only a regular file is opened:
+    // a FIFO or a device is refused from its type alone. A file that decodes only in part
+    // (truncated, or a header that promises more than the file holds) opens, with a reason as a
+    // warning in *warning.
     static std::unique_ptr<Mp3Stream> open(const std::string& path, std::string* reason, std::string* warning);
     ~Mp3Stream();
     Mp3Stream(const Mp3Stream&) = delete;
@@ -35,6 +37,7 @@ public:
 private:
     Mp3Stream() = default;
     mpg123_handle_struct* handle_ = nullptr;
+    int fd_ = -1;  // the file libmpg123 reads; ours to close, after the handle
     std::int64_t lengthFrames_ = 0;
     unsigned lengthMs_ = 0;
     bool ended_ = false;

@@ -3,18 +3,85 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
 namespace {
-// Larger pictures are refused before anything is allocated: a damaged or hostile header could
-// otherwise ask for gigabytes, and no GL texture of that size would exist anyway.
-constexpr JDIMENSION kMaxSide = 16384;
+// No picture larger than this on a side is decoded: the cards are drawn at most the size of the
+// largest screen the demo runs on (1280x1024), so more pixels would only be scaled away, and a
+// hostile header (a few hundred bytes can claim 16384x16384) must not cost gigabytes and seconds.
+constexpr int kDemoMaxSide = 2048;
+// A JPEG of the largest usable picture at the best quality takes a few megabytes; a file many times
+// that size is no picture the demo can use.
+constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
+
+void warn(const char* path, const std::string& what) {
+    std::fprintf(stderr, "halcyone: picture \"%s\": %s\n", path, what.c_str());
+}
+
+// What stands at a path that cannot be read as a picture, without opening it: a FIFO or a device
+// opened for reading can block forever. Empty when it is a regular file.
+std::string whyNotAPlainFile(const char* path) {
+    struct stat info {};
+    if (::stat(path, &info) != 0) {
+        const int statErrno = errno;
+        struct stat link {};
+        if (statErrno == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
+            return "it is a link to a file that does not exist";
+        return std::strerror(statErrno);
+    }
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (S_ISFIFO(info.st_mode)) return "it is a named pipe (FIFO), not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a file";
+    return "it is not a regular file";
+}
+
+// Read whole, so that libjpeg works from memory: its file source asks the system again for every
+// block it misses at the end of a cut file, which made a damaged 256x256 picture cost 90 ms.
+// Opened without blocking and checked again on the descriptor, so that nothing swapped in after
+// the check is read either. False with *reason on failure.
+bool readPlainFile(const char* path, std::vector<unsigned char>* bytes, std::string* reason) {
+    *reason = whyNotAPlainFile(path);
+    if (!reason->empty()) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *reason = "it is not a regular file";
+    } else if (info.st_size > kMaxFileBytes) {
+        *reason = "the file holds " + std::to_string(info.st_size / (1024 * 1024)) +
+                  " MB, more than any picture the demo can use";
+    } else {
+        bytes->resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += size_t(got);
+        }
+        bytes->resize(done);  // a file cut while being read decodes as cut
+        if (done == 0) *reason = "the file is empty";
+    }
+    ::close(fd);
+    return reason->empty();
+}
 
 // libjpeg's default error manager ends the process. Ours jumps back to the decoder instead, which
 // then cleans up and reports the file as undecodable.
@@ -22,6 +89,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char firstWarning[JMSG_LENGTH_MAX];
 };
 
 void errorExit(j_common_ptr cinfo) {
@@ -30,10 +98,13 @@ void errorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (level -1) mean damaged data: a truncated file, say, would be padded with grey and
-// "succeed". A damaged picture is treated like an undecodable one. Trace messages stay silent.
+// The library's own policy for warnings (level -1: a cut file, stray bytes): decoding goes on and
+// the picture is used as decoded; the first warning is kept to be shown once with the file name.
+// Trace messages stay silent.
 void emitMessage(j_common_ptr cinfo, int level) {
-    if (level < 0) errorExit(cinfo);
+    if (level >= 0) return;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (err->pub.num_warnings++ == 0) (*cinfo->err->format_message)(cinfo, err->firstWarning);
 }
 
 // Everything the decoder allocates lives here, outside the frame that calls setjmp, so that nothing
@@ -47,27 +118,31 @@ struct DecodeState {
     int width = 0;
     int height = 0;
     int components = 0;
+    int maxSide = 0;
     std::string problem;  // set when the file is readable but not usable
 };
 
 // Returns false on any failure; state->err.message or state->problem says why.
-bool decompress(std::FILE* file, DecodeState* state) {
+bool decompress(const std::vector<unsigned char>& bytes, DecodeState* state) {
     jpeg_decompress_struct* cinfo = &state->cinfo;
     cinfo->err = jpeg_std_error(&state->err.pub);
     state->err.pub.error_exit = errorExit;
     state->err.pub.emit_message = emitMessage;
     state->err.message[0] = '\0';
+    state->err.firstWarning[0] = '\0';
     if (setjmp(state->err.jump) != 0) return false;
 
     jpeg_create_decompress(cinfo);
     state->created = true;
-    jpeg_stdio_src(cinfo, file);
+    jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(cinfo, TRUE);
 
-    if (cinfo->image_width > kMaxSide || cinfo->image_height > kMaxSide) {
-        state->problem = "picture of " + std::to_string(cinfo->image_width) + "x" +
-                         std::to_string(cinfo->image_height) + " pixels is larger than " + std::to_string(kMaxSide) +
-                         " on a side";
+    // Checked from the header, before anything the size asks for is allocated.
+    const JDIMENSION maxSide = JDIMENSION(state->maxSide);
+    if (cinfo->image_width > maxSide || cinfo->image_height > maxSide) {
+        state->problem = "its header claims " + std::to_string(cinfo->image_width) + "x" +
+                         std::to_string(cinfo->image_height) + " pixels, more than the " + std::to_string(maxSide) +
+                         " on a side that can be used";
         return false;
     }
     if (cinfo->jpeg_color_space == JCS_GRAYSCALE) {
@@ -101,24 +176,29 @@ bool decompress(std::FILE* file, DecodeState* state) {
 }
 }  // namespace
 
-bool JpegImage::decode(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-
-    DecodeState state;
-    const bool ok = decompress(file, &state);
-    if (state.created) jpeg_destroy_decompress(&state.cinfo);
-    std::fclose(file);
-    if (!ok) {
-        const std::string why = state.problem.empty() ? std::string(state.err.message) : state.problem;
-        std::fprintf(stderr, "halcyone: cannot decode %s: %s\n", path, why.c_str());
+bool JpegImage::decode(const char* path, int maxSide) {
+    std::string reason;
+    std::vector<unsigned char> bytes;
+    if (!readPlainFile(path, &bytes, &reason)) {
+        warn(path, "cannot be read: " + reason + "; it is left out");
         return false;
     }
+
+    DecodeState state;
+    state.maxSide = std::max(1, maxSide);
+    const bool ok = decompress(bytes, &state);
+    if (state.created) jpeg_destroy_decompress(&state.cinfo);
+    if (!ok) {
+        const std::string why = state.problem.empty() ? std::string(state.err.message) : state.problem;
+        warn(path, "cannot be decoded: " + why + "; it is left out");
+        return false;
+    }
+    if (state.err.pub.num_warnings > 0) warn(path, std::string(state.err.firstWarning) + "; shown as decoded");
 
     const size_t count = size_t(state.width) * size_t(state.height);
     std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[count * 4]);
     if (!rgba) {
-        std::fprintf(stderr, "halcyone: cannot decode %s: out of memory\n", path);
+        warn(path, "cannot be decoded: out of memory; it is left out");
         return false;
     }
     const unsigned char* in = state.samples.get();
@@ -140,12 +220,17 @@ bool JpegImage::decode(const char* path) {
     return true;
 }
 
+int JpegImage::largestUsableSide(int glMaxTextureSize) {
+    return glMaxTextureSize > 0 ? std::min(glMaxTextureSize, kDemoMaxSide) : kDemoMaxSide;
+}
+
 bool Texture::load(const char* path) {
-    JpegImage decoded;
-    if (!decoded.decode(path)) return false;
-    image_ = std::move(decoded);
-    width_ = image_.width();
-    height_ = image_.height();
+    GLint glMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);
+    JpegImage image;
+    if (!image.decode(path, JpegImage::largestUsableSide(glMax))) return false;
+    width_ = image.width();
+    height_ = image.height();
     if (id_ == 0) glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -155,11 +240,12 @@ bool Texture::load(const char* path) {
     const bool plainSquare = width_ == height_ && (width_ == 64 || width_ == 128 || width_ == 256 || width_ == 512);
     if (plainSquare) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_.pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels());
     } else {
         // Also rescales sizes that are not powers of two.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image_.pixels());
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels());
     }
+    // The decoded copy goes with `image`: the GL holds the pixels now.
     return true;
 }

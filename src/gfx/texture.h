@@ -4,9 +4,15 @@
 
 class JpegImage {
 public:
-    // Decodes the file into RGBA rows, top row first, alpha 255. A file that cannot be opened or
-    // decoded gives false with the image left empty (and, for a damaged file, one warning on stderr).
-    bool decode(const char* path);
+    // Decodes the file into RGBA rows, top row first, alpha 255. Only a regular file is opened (a
+    // FIFO or a device is refused from its type). A file that cannot be read or decoded, or whose
+    // header claims more than maxSide pixels on a side, gives false with the image left empty and
+    // one warning line on stderr naming the file and the reason. A libjpeg warning (a cut file)
+    // is shown once with the file name and the picture is used as decoded.
+    bool decode(const char* path, int maxSide = largestUsableSide(0));
+
+    // The cap on a side: the GL's largest texture (0: not known) and at most what the demo can use.
+    static int largestUsableSide(int glMaxTextureSize);
 
     const unsigned char* pixels() const { return pixels_.get(); }
     int width() const { return width_; }
@@ -20,17 +26,16 @@ private:
 
 class Texture {
 public:
-    // Decodes and uploads; false (texture untouched, no GL name) when decoding fails.
+    // Decodes and uploads; false (texture untouched, no GL name) when decoding fails. The decoded
+    // pixels are freed once the GL has them.
     bool load(const char* path);
 
     unsigned id() const { return id_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const JpegImage& image() const { return image_; }
 
 private:
     unsigned id_ = 0;
     int width_ = 0;
     int height_ = 0;
-    JpegImage image_;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "io/child_process.h"
+#include "io/output_target.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kStallMs = 60000;
 // After the input has ended, ffmpeg flushes its encoders and closes the file.
 constexpr int kFinishMs = 120000;
+// NAME.partial.mp4, NAME.partial-1.mp4, ...: how many kept parts a new render steps over.
+constexpr int kPartialNames = 1000;
 
 // Descriptors above the three standard ones and above 3 (ffmpeg's sound input), so that the child's
 // dup2 onto 0 and 3 can never clobber a descriptor it still has to duplicate.
@@ -61,9 +64,16 @@ std::string extensionOf(const std::string& path) {
 
 FfmpegWriter::~FfmpegWriter() { abandon(); }
 
-std::string FfmpegWriter::partialName(const std::string& path) {
+std::string FfmpegWriter::partialName(const std::string& path, int n) {
     const std::string extension = extensionOf(path);
-    return path.substr(0, path.size() - extension.size()) + ".partial" + extension;
+    return path.substr(0, path.size() - extension.size()) + ".partial" + (n > 0 ? "-" + std::to_string(n) : "") +
+           extension;
+}
+
+std::string FfmpegWriter::plainFileArgument(const std::string& path) {
+    // The file protocol by name: ffmpeg otherwise reads "-x.mp4" as an option and "pipe:9.mp4" or
+    // "a:b.mp4" as a protocol.
+    return "file:" + path;
 }
 
 std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
@@ -85,7 +95,7 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
         a.push_back("-f");
         a.push_back(outputFormat_);
     }
-    a.push_back(staged_.temporary());
+    a.push_back(plainFileArgument(staged_.temporary()));
     return a;
 }
 
@@ -139,7 +149,7 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
     // A write to an ffmpeg that has gone must come back as EPIPE, not end this process.
     signal(SIGPIPE, SIG_IGN);
     prepare(path, format);
-    if (!checkWritable(error)) return false;
+    if (!claimPartial(error)) return false;
     ChildEnds ends;
     if (!openChannels(&ends, error) || !spawn(format, &ends, error)) {
         abandon();
@@ -153,7 +163,7 @@ bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std
 }
 
 void FfmpegWriter::prepare(const std::string& path, const VideoFormat& format) {
-    staged_ = StagedPath(path, partialName(path));
+    staged_ = StagedPath(path, std::string());
     outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
     frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
     channels_ = format.channels;
@@ -168,20 +178,24 @@ void FfmpegWriter::prepare(const std::string& path, const VideoFormat& format) {
     soundOffset_ = 0;
 }
 
-bool FfmpegWriter::checkWritable(std::string* error) const {
-    const std::string& path = staged_.path();
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        *error = "cannot write " + path + ": it is a folder";
+bool FfmpegWriter::claimPartial(std::string* error) {
+    const std::string path = staged_.path();
+    const std::string notReplaceable = whyNotReplaceable(path);
+    if (!notReplaceable.empty()) {
+        *error = "cannot write " + path + ": " + notReplaceable;
         return false;
     }
-    // Learn now, with a plain message, whether the file can be written at all; ffmpeg overwrites it.
-    const int probe = open(staged_.temporary().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (probe < 0) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+    // A part kept by an earlier, interrupted render is never overwritten: this one takes the first
+    // free partial name, created here so that ffmpeg only ever writes a file that is ours.
+    int fd = -1;
+    const std::string partial = createFresh(partialName, path, kPartialNames, &fd);
+    if (partial.empty()) {
+        *error = "cannot write " + path + ": cannot create the partial file " + partialName(path) + ": " +
+                 (errno == EEXIST ? std::string("too many partial files are kept beside it") : std::strerror(errno));
         return false;
     }
-    close(probe);
+    close(fd);
+    staged_ = StagedPath(path, partial);
     return true;
 }
 
@@ -354,6 +368,15 @@ bool FfmpegWriter::finish(std::string* error) {
         return false;
     }
     const std::string partial = staged_.temporary();
+    // Whatever came to stand at the name while the render ran is looked at again before it is
+    // replaced.
+    const std::string notReplaceable = whyNotReplaceable(staged_.path());
+    if (!notReplaceable.empty()) {
+        *error = "cannot move " + partial + " to " + staged_.path() + ": " + notReplaceable;
+        staged_.keep();
+        closeFd(&logFd_);
+        return false;
+    }
     if (!staged_.commit()) {
         *error = "cannot move " + partial + " to " + staged_.path() + ": " + std::strerror(errno);
         abandon();

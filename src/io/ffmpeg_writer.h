@@ -9,9 +9,11 @@
 // Blocking on either pipe alone would deadlock ffmpeg, which reads its inputs one at a time while
 // opening them and then each on its own thread with a short queue.
 //
-// The file is written under a partial name beside the requested one (NAME.partial.EXT) and renamed
-// when ffmpeg has finished it, so the requested name never holds half a video. An interrupted
-// render keeps the partial file, closed properly by ffmpeg, under that partial name.
+// The file is written under a partial name beside the requested one (NAME.partial.EXT, or
+// NAME.partial-N.EXT when an earlier render kept that one) and renamed when ffmpeg has finished it,
+// so the requested name never holds half a video. An interrupted render keeps the partial file,
+// closed properly by ffmpeg, under that partial name. Only a regular file (or nothing) at the
+// requested name is ever replaced, and ffmpeg is handed the name as a plain file.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -36,15 +38,18 @@ public:
     FfmpegWriter(const FfmpegWriter&) = delete;
     FfmpegWriter& operator=(const FfmpegWriter&) = delete;
 
-    // "out.mp4" -> "out.partial.mp4"; "dir/out" -> "dir/out.partial".
-    static std::string partialName(const std::string& path);
+    // "out.mp4" -> "out.partial.mp4"; "dir/out" -> "dir/out.partial"; n > 0: "out.partial-n.mp4".
+    static std::string partialName(const std::string& path, int n = 0);
+    // The output name as ffmpeg must see it to treat it as a file, whatever characters it holds.
+    static std::string plainFileArgument(const std::string& path);
 
     // The program started; "ffmpeg" (looked up on PATH) unless changed before start().
     void setProgram(const std::string& program) { program_ = program; }
     // The argument vector start() uses, program name first.
     std::vector<std::string> arguments(const VideoFormat& format) const;
 
-    // Checks that the file can be written, then starts ffmpeg. False with a one-line reason.
+    // Checks that the name may be replaced and a partial file created beside it, then starts
+    // ffmpeg. False with a one-line reason.
     bool start(const std::string& path, const VideoFormat& format, std::string* error);
 
     // Every call below that fails has stopped ffmpeg and removed the partial file already.
@@ -68,7 +73,7 @@ public:
 private:
     struct ChildEnds;
     void prepare(const std::string& path, const VideoFormat& format);
-    bool checkWritable(std::string* error) const;
+    bool claimPartial(std::string* error);
     // The log file and ffmpeg's pipes and null output; false with a one-line reason.
     bool openChannels(ChildEnds* ends, std::string* error);
     // Starts ffmpeg on `ends`, which are closed here whatever the outcome.

@@ -1,24 +1,99 @@
 #include "io/interrupt.h"
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
-volatile sig_atomic_t interrupted = 0;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void onInterrupt(int) { interrupted = 1; }
-}  // namespace
+volatile sig_atomic_t noted = 0;
+const char* volatile startupStage = "start-up";
+// The process that installed the handlers: a child forked without exec (SDL shows its message
+// boxes from one) inherits them, and must end quietly rather than print a second line.
+volatile pid_t owner = 0;
+// A signal ignored when the program started stays ignored: nohup's SIGHUP, or SIGINT for a job
+// that a script started in the background.
+bool ignoredAtStart[3] = {};
+bool startChecked = false;
 
-void catchInterrupt() {
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
+// Only async-signal-safe calls from here on: write(), signal(), raise().
+void writeText(const char* text) {
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t w = write(STDERR_FILENO, text, left);
+        if (w <= 0) return;
+        text += w;
+        left -= size_t(w);
+    }
 }
 
-bool interruptRequested() { return interrupted != 0; }
+void onSignalAtStartup(int number) {
+    if (getpid() != owner) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    writeText("halcyone: stopped by ");
+    writeText(interruptSignalName(number));
+    writeText(" during ");
+    writeText(startupStage);
+    writeText("\n");
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+void onSignalInLoop(int number) {
+    if (getpid() != owner) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    noted = number;
+}
+
+void install(void (*handler)(int)) {
+    if (!startChecked) {
+        startChecked = true;
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction current = {};
+            ignoredAtStart[i] = sigaction(kSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+        }
+    }
+    owner = getpid();
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int number : kSignals) sigaddset(&action.sa_mask, number);
+    action.sa_flags = 0;
+    for (int i = 0; i < 3; ++i)
+        if (!ignoredAtStart[i]) sigaction(kSignals[i], &action, nullptr);
+}
+}  // namespace
+
+void endAtOnceOnInterrupt(const char* stage) {
+    startupStage = stage;
+    install(onSignalAtStartup);
+}
+
+void catchInterrupt() { install(onSignalInLoop); }
+
+bool interruptRequested() { return noted != 0; }
+
+int interruptSignal() { return noted; }
+
+const char* interruptSignalName(int number) {
+    switch (number) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
 
 void endAsInterrupted() {
-    signal(SIGINT, SIG_DFL);
-    raise(SIGINT);
+    const int number = noted != 0 ? int(noted) : SIGINT;
+    signal(number, SIG_DFL);
+    raise(number);
 }

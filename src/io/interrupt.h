@@ -1,10 +1,26 @@
 #pragma once
-// Ctrl-C during an offline render: the handler only notes it; the render loop stops at the next frame
-// boundary, lets the output be finished properly, and then ends the process the way SIGINT would.
+// SIGINT, SIGTERM and SIGHUP (Ctrl-C, kill or a CI cancel, a closed terminal) end the program the
+// same way, in one of two modes:
+// - at start-up nothing is open that needs closing, so the handler prints one line and ends the
+//   process at once, as the signal itself would;
+// - once output is being written (or a window owns the display), the handler only notes the signal;
+//   the loop stops at the next frame boundary, lets the output be finished properly, and then ends
+//   the process the way the signal would.
+// A signal that was ignored when the program started (nohup, a background job of a script) stays
+// ignored. SDL installs handlers of its own only where none is set; the platform and audio layers
+// tell it not to install any at all.
 
-// Installs the handler (without SA_RESTART, so a blocked wait returns and the loop sees the flag).
+// Start-up mode: one line naming the signal and the stage, then the process ends as signalled.
+// `stage` must outlive the program (a string literal): the handler reads it.
+void endAtOnceOnInterrupt(const char* stage);
+// Loop mode: the handler notes the signal (without SA_RESTART, so a blocked wait returns and the
+// loop sees it at once).
 void catchInterrupt();
 bool interruptRequested();
-// Restores the default action and raises SIGINT, so the caller (a shell script) sees the
-// interruption rather than a normal exit. Returns only if the signal is blocked.
+// The signal noted (SIGINT, SIGTERM or SIGHUP), 0 before any.
+int interruptSignal();
+// "SIGINT", "SIGTERM" or "SIGHUP".
+const char* interruptSignalName(int signalNumber);
+// Restores the default action and raises the signal noted, so the caller (a shell script) sees the
+// interruption with status 128 + n rather than a normal exit. Returns only if the signal is blocked.
 void endAsInterrupted();

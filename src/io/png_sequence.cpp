@@ -28,6 +28,7 @@ void PngSequence::start(const std::string& dir, int width, int height) {
     next_ = 0;
     stopping_ = false;
     failure_.clear();
+    firstFailed_ = -1;
     worker_ = std::thread(&PngSequence::run, this);
 }
 
@@ -79,7 +80,10 @@ void PngSequence::run() {
         const bool ok = failedBefore ||
                         writePng(dir_ + "/" + fileName(job.index), job.pixels.data(), width_, height_, true, &error);
         lock.lock();
-        if (!ok) failure_ = error;
+        if (!ok && !failedBefore) {
+            failure_ = error;
+            firstFailed_ = job.index;
+        }
         spare_.push_back(std::move(job.pixels));
         changed_.notify_all();
     }

@@ -27,6 +27,8 @@ public:
     bool finish(std::string* error);
 
     std::int64_t framesHandedOver() const { return next_; }
+    // After finish(): the frames written, all of them before the first that failed.
+    std::int64_t framesWritten() const { return firstFailed_ >= 0 ? firstFailed_ : next_; }
 
 private:
     struct Job {
@@ -47,4 +49,5 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::string failure_;
+    std::int64_t firstFailed_ = -1;
 };

@@ -73,7 +73,10 @@ bool writePng(const std::string& path, const unsigned char* pixels, int width, i
         if (out.png == nullptr || out.info == nullptr) {
             *error = "cannot write " + path + ": out of memory";
         } else if (!encode(&out, pixels, width, height, bottomUp, &rows)) {
-            *error = "cannot write " + path + ": " + out.libpngError;
+            // libpng says only "Write Error" when the file cannot take more; the system says why.
+            const int writeErrno = errno;
+            const bool systemError = std::ferror(out.file) && writeErrno != 0;
+            *error = "cannot write " + path + ": " + (systemError ? std::strerror(writeErrno) : out.libpngError);
         } else if (std::fflush(out.file) != 0 || std::ferror(out.file)) {
             *error = "cannot write " + path + ": " + std::strerror(errno);
         } else {

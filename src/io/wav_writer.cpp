@@ -1,5 +1,9 @@
 #include "io/wav_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -34,6 +38,22 @@ void fillHeader(unsigned char* h, int sampleRate, int channels, std::uint32_t da
 }
 
 constexpr std::int64_t kMaxDataBytes = 0xffffffffLL - 36;
+constexpr off_t kHeaderBytes = 44;
+
+// All of it, or false with errno set (a full disk: ENOSPC).
+bool writeAll(int fd, const unsigned char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t w = ::write(fd, bytes, count);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes += w;
+        count -= size_t(w);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -53,16 +73,16 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, std:
     channels_ = channels;
     frames_ = 0;
     const std::string temporary = StagedPath::temporaryFor(path);
-    file_ = std::fopen(temporary.c_str(), "wb");
-    if (file_ == nullptr) {
+    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     staged_ = StagedPath(path, temporary);
-    unsigned char header[44];
+    unsigned char header[kHeaderBytes];
     fillHeader(header, sampleRate, channels, 0);
     // The sizes are filled in by close().
-    if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) {
+    if (!writeAll(fd_, header, sizeof header)) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         discard();
         return false;
@@ -71,7 +91,7 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, std:
 }
 
 bool WavWriter::write(const float* samples, std::int64_t frames, std::string* error) {
-    if (file_ == nullptr) {
+    if (fd_ < 0) {
         *error = "cannot write " + path_ + ": not open";
         return false;
     }
@@ -82,7 +102,7 @@ bool WavWriter::write(const float* samples, std::int64_t frames, std::string* er
     std::vector<unsigned char> bytes(size_t(frames) * size_t(channels_) * 2);
     for (size_t i = 0; i < size_t(frames) * size_t(channels_); ++i)
         put16(&bytes[2 * i], std::uint16_t(toPcm16(samples[i])));
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
         *error = "cannot write " + path_ + ": " + std::strerror(errno);
         return false;
     }
@@ -90,27 +110,51 @@ bool WavWriter::write(const float* samples, std::int64_t frames, std::string* er
     return true;
 }
 
-bool WavWriter::close(std::string* error) {
-    if (file_ == nullptr) {
-        *error = "cannot write " + path_ + ": not open";
-        return false;
-    }
-    unsigned char header[44];
+bool WavWriter::writeHeaderAndCommit(std::string* error) {
+    unsigned char header[kHeaderBytes];
     fillHeader(header, sampleRate_, channels_, std::uint32_t(frames_ * channels_ * 2));
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, file_) == sizeof header;
-    ok = ok && std::fflush(file_) == 0;
-    const int savedErrno = errno;
-    ok = (std::fclose(file_) == 0) && ok;
-    file_ = nullptr;
+    bool ok = ::pwrite(fd_, header, sizeof header, 0) == ssize_t(sizeof header);
+    int savedErrno = errno;
+    if (::close(fd_) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    fd_ = -1;
     if (ok && staged_.commit()) return true;
     *error = "cannot write " + path_ + ": " + std::strerror(ok ? errno : savedErrno);
     staged_.discard();
     return false;
 }
 
+bool WavWriter::close(std::string* error) {
+    if (fd_ < 0) {
+        *error = "cannot write " + path_ + ": not open";
+        return false;
+    }
+    return writeHeaderAndCommit(error);
+}
+
+bool WavWriter::keepFirst(std::int64_t frames, std::int64_t* kept, std::string* error) {
+    *kept = 0;
+    if (fd_ < 0) {
+        *error = "cannot write " + path_ + ": not open";
+        return false;
+    }
+    frames_ = std::min(frames_, std::max<std::int64_t>(0, frames));
+    // A write cut short by the full disk may have left part of a frame behind the last whole one.
+    if (::ftruncate(fd_, kHeaderBytes + off_t(frames_) * channels_ * 2) != 0) {
+        *error = "cannot write " + path_ + ": " + std::strerror(errno);
+        discard();
+        return false;
+    }
+    if (!writeHeaderAndCommit(error)) return false;
+    *kept = frames_;
+    return true;
+}
+
 void WavWriter::discard() {
-    if (file_ == nullptr) return;
-    std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
     staged_.discard();
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
     path_ = path;
     format_ = format;
     frames_ = 0;
+    soundAtFrame_.clear();
     switch (kind) {
         case OfflineOutputKind::None: return true;
         case OfflineOutputKind::Video: return video_.start(path, format, error);
@@ -54,8 +56,10 @@ bool OfflineOutput::writeFrame(const unsigned char* rgba, std::string* error) {
     bool ok = true;
     if (kind_ == OfflineOutputKind::Video)
         ok = video_.writeFrame(rgba, error);
-    else if (kind_ == OfflineOutputKind::Frames)
+    else if (kind_ == OfflineOutputKind::Frames) {
+        soundAtFrame_.push_back(wav_.framesWritten());
         ok = pngs_.write(rgba, error);
+    }
     if (ok) ++frames_;
     return ok;
 }
@@ -73,9 +77,27 @@ bool OfflineOutput::finishInterrupted(std::string* where, std::string* error) {
     return true;
 }
 
-void OfflineOutput::abandon() {
+void OfflineOutput::abandon(std::string* kept) {
+    kept->clear();
     std::string ignored;
     pngs_.finish(&ignored);
     video_.abandon();
-    wav_.discard();
+    if (kind_ != OfflineOutputKind::Frames) {
+        wav_.discard();
+        return;
+    }
+    // The most frames, all written, whose sound (up to the next frame's start) is in the file too.
+    std::int64_t whole = std::min<std::int64_t>(pngs_.framesWritten(), std::int64_t(soundAtFrame_.size()) - 1);
+    while (whole > 0 && soundAtFrame_[size_t(whole)] > wav_.framesWritten()) --whole;
+    std::int64_t soundKept = 0;
+    if (whole <= 0 || !wav_.keepFirst(soundAtFrame_[size_t(whole)], &soundKept, &ignored)) {
+        whole = 0;
+        wav_.discard();
+    }
+    // Frames past the last whole one would have no sound: they go.
+    for (std::int64_t i = whole; i < pngs_.framesHandedOver(); ++i)
+        std::remove((path_ + "/" + frameFileName(i)).c_str());
+    if (whole > 0)
+        *kept = "the first " + std::to_string(whole) + " frames and their sound are kept in " + path_ +
+                " (remove them, or render again into another folder)";
 }

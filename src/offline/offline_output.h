@@ -3,6 +3,7 @@
 // with a WAV file beside them, or nowhere (to measure the rendering alone).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "io/ffmpeg_writer.h"  // Required for: VideoFormat, FfmpegWriter
 #include "io/png_sequence.h"   // Required for: PngSequence
@@ -26,8 +27,10 @@ public:
     bool finish(std::string* error);
     // After Ctrl-C: what was written is closed properly and kept; *where says where it is.
     bool finishInterrupted(std::string* where, std::string* error);
-    // After an error: removes what cannot be finished.
-    void abandon();
+    // After an error: removes what cannot be finished. Frames written before a failure (a full
+    // disk) are kept, with their sound cut at the end of the last whole frame, so that frames and
+    // sound agree; *kept then says so (empty when nothing was kept).
+    void abandon(std::string* kept);
 
     std::int64_t framesWritten() const { return frames_; }
 
@@ -39,4 +42,6 @@ private:
     WavWriter wav_;
     PngSequence pngs_;
     std::int64_t frames_ = 0;
+    // Frames mode: the sound frames written when each frame came, i.e. up to that frame's start.
+    std::vector<std::int64_t> soundAtFrame_;
 };

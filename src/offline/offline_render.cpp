@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound.h"      // Required for: Track::play
-#include "io/interrupt.h"     // Required for: catchInterrupt, interruptRequested, endAsInterrupted
-#include "io/progress_bar.h"  // Required for: ProgressBar
+#include "audio/sound.h"       // Required for: Track::play
+#include "io/interrupt.h"      // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
+#include "io/output_target.h"  // Required for: whyNotReplaceable
+#include "io/progress_bar.h"   // Required for: ProgressBar
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
@@ -95,6 +96,9 @@ enum class Ending {
     Measured,     // nothing was to be written
 };
 
+// "interrupted by SIGTERM": the signal that stopped the render.
+std::string interruptedBy() { return std::string("interrupted by ") + interruptSignalName(interruptSignal()); }
+
 // What an ending's message may mention.
 struct EndingFacts {
     const Render& render;
@@ -113,17 +117,16 @@ const EndingRow kEndings[] = {
     {Ending::Refused, 2, false, [](const EndingFacts& f) { return f.render.error; }},
     {Ending::Failed, 1, false, [](const EndingFacts& f) { return f.render.error; }},
     {Ending::NothingKept, 1, true,
-     [](const EndingFacts&) {
-         return std::string("interrupted before the first frame was written; nothing was kept");
-     }},
-    {Ending::NotClosed, 1, true, [](const EndingFacts& f) { return "interrupted, and " + f.render.error; }},
+     [](const EndingFacts&) { return interruptedBy() + " before the first frame was written; nothing was kept"; }},
+    {Ending::NotClosed, 1, true, [](const EndingFacts& f) { return interruptedBy() + ", and " + f.render.error; }},
     {Ending::KeptVideo, 1, true,
      [](const EndingFacts& f) {
-         return "interrupted after " + std::to_string(f.frames) + " frames: the part rendered is in " + f.where;
+         return interruptedBy() + " after " + std::to_string(f.frames) + " frames: the part rendered is in " + f.where;
      }},
     {Ending::KeptFrames, 1, true,
      [](const EndingFacts& f) {
-         return "interrupted after " + std::to_string(f.frames) + " frames: they and their sound are in " + f.where;
+         return interruptedBy() + " after " + std::to_string(f.frames) + " frames: they and their sound are in " +
+                f.where;
      }},
     {Ending::KeptNothing, 1, true, nullptr},
     {Ending::Wrote, 0, false,
@@ -215,7 +218,7 @@ bool openOutput(Render* r) {
     format.fps = r->job.fps;
     format.sampleRate = r->mix.sampleRate();
     format.channels = r->mix.channels();
-    // From here on Ctrl-C only asks the loop to stop, so that what is written gets closed properly.
+    // From here on a signal only asks the loop to stop, so that what is written gets closed properly.
     catchInterrupt();
     return r->output.open(r->job.output, r->job.path, format, &r->error);
 }
@@ -337,7 +340,8 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
 // After Ctrl-C: what was written is closed and kept, when there is any.
 Ending keepInterrupted(Render* r, std::int64_t frames, std::string* where) {
     if (frames == 0) {
-        r->output.abandon();
+        std::string kept;
+        r->output.abandon(&kept);
         return Ending::NothingKept;
     }
     if (!r->output.finishInterrupted(where, &r->error)) return Ending::NotClosed;
@@ -360,13 +364,14 @@ OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress
 
     std::string where;
     Ending ending;
-    if (!run.ok) {
-        r->output.abandon();
+    if (!run.ok || (!interruptRequested() && !r->output.finish(&r->error))) {
+        // A full disk keeps the frames written so far, with their sound; the message says so.
+        std::string kept;
+        r->output.abandon(&kept);
+        if (!kept.empty()) r->error += "; " + kept;
         ending = Ending::Failed;
     } else if (interruptRequested()) {
         ending = keepInterrupted(r, result.frames, &where);
-    } else if (!r->output.finish(&r->error)) {
-        ending = Ending::Failed;
     } else {
         ending = r->job.output != OfflineOutputKind::None ? Ending::Wrote : Ending::Measured;
     }
@@ -379,6 +384,13 @@ OfflineResult closeRender(Render* r, const FramesRun& run, ProgressBar* progress
 
 OfflineResult renderOffline(const OfflineJob& job) {
     Render render(job);
+    // A name that must not be replaced is refused before anything is loaded or drawn.
+    const std::string notReplaceable =
+        job.output == OfflineOutputKind::Video ? whyNotReplaceable(job.path) : std::string();
+    if (!notReplaceable.empty()) {
+        render.error = "cannot write " + job.path + ": " + notReplaceable;
+        return endEarly(render, Ending::Failed);
+    }
     applySettings(job);
     if (!startUp(&render)) return endEarly(render, Ending::Failed);
     if (!planFrames(&render)) return endEarly(render, Ending::Refused);
@@ -390,6 +402,8 @@ OfflineResult renderOffline(const OfflineJob& job) {
 }
 
 int runOfflineRender(const CommandLine& c) {
+    // Until the output is open there is nothing to keep: a signal ends the start-up at once.
+    endAtOnceOnInterrupt("start-up; nothing was written");
     OfflineJob job;
     job.output = !c.renderFile.empty() ? OfflineOutputKind::Video : OfflineOutputKind::Frames;
     job.path = !c.renderFile.empty() ? c.renderFile : c.framesDir;

@@ -40,6 +40,8 @@ bool GLWindow::createOffscreen(const WindowRequest& request) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // The GL driver stays loaded until the process exits: unloading it (SDL_Quit) leaves leaks in
         // an unnamed module that LeakSanitizer cannot attribute.
+        // Signals are the program's own business (io/interrupt), not a quit event nobody may read.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = std::string("cannot start the offscreen video driver: ") + SDL_GetError();
             return false;

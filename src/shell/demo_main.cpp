@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/sound.h"               // Required for: Track::play
+#include "io/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "platform/demo_clock.h"       // Required for: demoClock
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
 #include "platform/system_services.h"  // Required for: bootTickCount, missingDisplayReason
@@ -24,9 +25,21 @@
 
 namespace {
 
+// A signal that stopped the run once the window was up: the display gets its mode back and the
+// process ends as the signal would.
+void endIfInterrupted(const char* stage) {
+    if (!interruptRequested()) return;
+    glWindow.leaveFullscreen();
+    std::fprintf(stderr, "halcyone: stopped by %s%s\n", interruptSignalName(interruptSignal()), stage);
+    std::fflush(stderr);
+    endAsInterrupted();
+}
+
 // The loading bar's first frame is drawn before the run is set up (on the black of the fresh
 // context); the set-up's own report of 0 must not draw it a second time, on white.
 void loadingProgress(float value, void*) {
+    // Between loading steps a signal ends the start-up without waiting for the rest.
+    endIfInterrupted(" during start-up");
     if (value > 0.0f) drawLoadingScreen(value);
 }
 
@@ -69,6 +82,8 @@ DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
 }
 
 int runDemo(const CommandLine& commandLine) {
+    // Until the window is up nothing needs restoring: a signal ends the start-up at once.
+    endAtOnceOnInterrupt("start-up");
     setDataDir(commandLine.dataDir);
     const char* noDisplay = missingDisplayReason();
     if (*noDisplay != '\0') {
@@ -104,6 +119,9 @@ int runDemo(const CommandLine& commandLine) {
         return 1;
     }
     FullscreenGuard fullscreenGuard;
+    // A full-screen window owns the display's mode: from here on a signal stops the run at the next
+    // frame, like the close box, so that the mode is given back.
+    catchInterrupt();
     if (commandLine.verbose) {
         if (glWindow.vsyncEnabled())
             std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync\n", DemoSettings.width,
@@ -122,6 +140,7 @@ int runDemo(const CommandLine& commandLine) {
     RunSetupHooks hooks;
     hooks.progress = loadingProgress;
     setUpRun(seed, hooks);
+    endIfInterrupted(" during start-up");
 
     if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
     demoClock.start();
@@ -130,5 +149,6 @@ int runDemo(const CommandLine& commandLine) {
 
     if (DemoSettings.musicEnabled) stopSound();
     if (commandLine.verbose) printFrameReport(stderr, frames);
+    endIfInterrupted("");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "io/interrupt.h"        // Required for: interruptRequested
 #include "math/timing.h"         // Required for: inWindow
 #include "platform/gl_window.h"  // Required for: glWindow, its picture fitting and full-screen toggle
 #include "platform/input.h"      // Required for: InputEvent, pollInputEvent, readSeekKeys
@@ -32,6 +33,8 @@ void runFrameLoop(void (*afterFirstFrame)(), EffectFrameStatistics* statistics) 
     bool first = true;
     Clock::time_point previous;
     for (;;) {
+        // A signal (Ctrl-C, kill) ends the run as the close box does; the caller says why.
+        if (interruptRequested()) return;
         const InputEvent event = pollInputEvent();
         if (event != InputEvent::None) {
             if (event == InputEvent::Quit || event == InputEvent::Escape) return;

@@ -1,13 +1,17 @@
 // Songs that cannot be played, or only in part: one clear warning naming the file, the length rule
 // the run plan relies on, and no crash while the rest plays (sanitizers watch the decoding).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "audio/sound.h"
+#include "support/damaged_media.h"
 #include "support/song_files.h"
 
 namespace {
@@ -18,12 +22,15 @@ struct BadSong {
     const char* name;
     Expect expect;
     const char* reasonPart;  // in the warning line
+    bool audible = true;     // what decodes is loud enough to hear
 };
 
 // A 4-second song, then damaged as the case says.
 std::string makeBadSong(const std::string& name) {
     const std::string path = tempSongPath(name + ".mp3");
     if (name == "missing") return path;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // made again for the run with music
     if (name == "text") {
         const std::string text = "This is a text file that happens to be named like a song.\n";
         writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
@@ -31,6 +38,23 @@ std::string makeBadSong(const std::string& name) {
     }
     if (name == "empty") {
         writeBytes(path, {});
+        return path;
+    }
+    if (name == "device") return "/dev/zero";  // endless: reading it for a length would never end
+    if (name == "fifo") {
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);  // opening it to read would wait for a writer
+        return path;
+    }
+    if (name == "folder") {
+        EXPECT_EQ(mkdir(path.c_str(), 0755), 0);
+        return path;
+    }
+    if (name == "dangling_link") {
+        EXPECT_EQ(symlink((path + ".gone").c_str(), path.c_str()), 0);
+        return path;
+    }
+    if (name == "absurd_header") {
+        writeBytes(path, songClaimingAbsurdLength());
         return path;
     }
     std::vector<unsigned char> bytes = readBytes(writeCosineSong(name + "_source.mp3", 4.0, 440.0, 0.5));
@@ -45,9 +69,16 @@ std::string makeBadSong(const std::string& name) {
 }
 
 const BadSong kBadSongs[] = {
-    {"missing", Expect::Unplayable, "No such file"},  {"text", Expect::Unplayable, "not an mp3"},
-    {"empty", Expect::Unplayable, "empty"},           {"truncated", Expect::PlaysInPart, "cut short"},
+    {"missing", Expect::Unplayable, "No such file"},
+    {"dangling_link", Expect::Unplayable, "a link to a file that does not exist"},
+    {"folder", Expect::Unplayable, "it is a folder"},
+    {"fifo", Expect::Unplayable, "it is a named pipe (FIFO), not a file"},
+    {"device", Expect::Unplayable, "it is a device, not a file"},
+    {"text", Expect::Unplayable, "not an mp3"},
+    {"empty", Expect::Unplayable, "empty"},
+    {"truncated", Expect::PlaysInPart, "cut short"},
     {"noise_inside", Expect::PlaysInPart, "damaged"},
+    {"absurd_header", Expect::PlaysInPart, "promises more audio than the file can hold", false},
 };
 
 }  // namespace
@@ -90,7 +121,7 @@ TEST(BadSongs, WarnOnceAndKeepTheLengthRuleWithAndWithoutMusic) {
                 for (float v : out) (i * 1024 < 44100 * 3 ? heard : afterEnd) += std::abs(v);
             }
             EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-            if (loaded) {
+            if (loaded && bad.audible) {
                 EXPECT_GT(heard, 1000.0);
             }
             EXPECT_EQ(afterEnd, 0.0);

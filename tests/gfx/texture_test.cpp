@@ -1,8 +1,11 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "gfx/texture.h"
 #include "media/jpeg_writer.h"
 #include "platform/framebuffer.h"
+#include "support/damaged_media.h"
 #include "support/gl_feedback.h"
 #include "support/gl_frame.h"
 #include "support/scratch_dir.h"
@@ -135,9 +139,10 @@ TEST(Texture, UploadPathFollowsTheSize) {
         EXPECT_EQ(levelWidth(0), c.uploadedWidth) << label;
         EXPECT_EQ(levelWidth(1) > 0, c.mipmapped) << label;
 
-        // The pixels stay in memory, top row first, and the texture holds them the same way up.
-        ASSERT_NE(texture.image().pixels(), nullptr);
-        const unsigned char* kept = texture.image().pixels();
+        // The picture decodes top row first, and the texture holds it the same way up.
+        JpegImage image;
+        ASSERT_TRUE(image.decode(path.c_str())) << label;
+        const unsigned char* kept = image.pixels();
         std::vector<unsigned char> uploaded(size_t(levelWidth(0)) * 2048 * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
@@ -156,14 +161,12 @@ TEST(Texture, UploadPathFollowsTheSize) {
     }
 }
 
-TEST(Texture, FilesThatCannotBeDecodedLeaveNoTexture) {
+TEST(Texture, FilesThatCannotBeUsedLeaveNoTextureAndOneLineNamingThem) {
     std::string error;
     ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
     ScratchDir dir;
     const std::string good = readFile(writePicture(dir, "good.jpg", 64, 64, 3));
-    writeFile(dir.file("truncated.jpg"), good.substr(0, good.size() / 2));
-    // Scan data scrambled (never 0xff, so no false markers appear), and a header with an
-    // impossible sample precision.
+    // The second half of the scan data scrambled (never 0xff, so no false markers appear).
     std::string scrambled = good;
     unsigned seed = 12345;
     for (size_t i = good.size() / 2; i < good.size() - 2; ++i) {
@@ -178,20 +181,28 @@ TEST(Texture, FilesThatCannotBeDecodedLeaveNoTexture) {
     writeFile(dir.file("precision.jpg"), badHeader);
     writeFile(dir.file("text.jpg"), "this is not a picture\n");
     writeFile(dir.file("empty.jpg"), "");
-    writePicture(dir, "wide.jpg", 16385, 8, 1);
+    writePicture(dir, "wide.jpg", 2049, 8, 1);
     writeCmyk(dir);
+    const std::vector<unsigned char> claim = jpegClaimingSide(16384);
+    writeFile(dir.file("claims-16384.jpg"), std::string(claim.begin(), claim.end()));
+    std::filesystem::create_directory(dir.file("folder.jpg"));
+    ASSERT_EQ(mkfifo(dir.file("fifo.jpg").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.file("gone.jpg"), dir.file("dangling.jpg"));
 
     const struct {
-        const char* name;
-        const char* message;  // part of the one warning line, empty for silence
+        std::string name;
+        const char* message;  // part of the one warning line
     } cases[] = {
-        {"missing.jpg", ""},
-        {"truncated.jpg", "truncated.jpg: "},
-        {"scrambled.jpg", "scrambled.jpg: "},
+        {"missing.jpg", "No such file or directory"},
+        {"dangling.jpg", "link to a file that does not exist"},
+        {"folder.jpg", "it is a folder"},
+        {"fifo.jpg", "named pipe"},  // refused without being opened: opening it would block
+        {"scrambled.jpg", "cannot be decoded"},
         {"precision.jpg", "precision 7"},
         {"text.jpg", "Not a JPEG"},
-        {"empty.jpg", "empty.jpg: "},
-        {"wide.jpg", "16384"},
+        {"empty.jpg", "the file is empty"},
+        {"wide.jpg", "2049x8 pixels, more than the 2048"},
+        {"claims-16384.jpg", "16384x16384 pixels"},  // refused from the header alone
         {"cmyk.jpg", "CMYK"},
     };
     for (const auto& c : cases) {
@@ -206,18 +217,47 @@ TEST(Texture, FilesThatCannotBeDecodedLeaveNoTexture) {
         EXPECT_FALSE(loaded) << c.name;
         EXPECT_EQ(texture.id(), 0u);
         EXPECT_EQ(texture.width(), 0);
-        EXPECT_EQ(texture.image().pixels(), nullptr);
         EXPECT_EQ(boundTexture(), 0) << c.name;
-        if (*c.message == '\0') {
-            EXPECT_EQ(warning, "") << c.name;
-        } else {
-            EXPECT_NE(warning.find(path), std::string::npos) << warning;
-            EXPECT_NE(warning.find(c.message), std::string::npos) << warning;
-            EXPECT_EQ(warning.find('\n'), warning.size() - 1) << "one line: " << warning;
-        }
+        EXPECT_NE(warning.find("picture \"" + path + "\""), std::string::npos) << warning;
+        EXPECT_NE(warning.find(c.message), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\n'), warning.size() - 1) << "one line: " << warning;
         // No GL name was taken in between.
         glGenTextures(1, &after);
         EXPECT_EQ(after, before + 1) << c.name;
+    }
+}
+
+TEST(Texture, ALibjpegWarningIsShownOnceAndThePictureKeptAsDecoded) {
+    std::string error;
+    ASSERT_TRUE(openTestGL(320, 240, &error)) << error;
+    ScratchDir dir;
+    const std::string good = readFile(writePicture(dir, "good.jpg", 64, 64, 3));
+    // Cut inside the scan data, well after the tables.
+    writeFile(dir.file("cut.jpg"), good.substr(0, good.size() - 40));
+
+    const struct {
+        const char* name;
+        const char* warning;
+    } cases[] = {
+        {"cut.jpg", "Premature end of JPEG file"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        Texture texture;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(texture.load(path.c_str())) << c.name;
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_NE(texture.id(), 0u);
+        EXPECT_EQ(texture.width(), 64);
+        EXPECT_EQ(warning.rfind("halcyone: picture \"" + path + "\": " + c.warning, 0), 0u) << warning;
+        EXPECT_EQ(warning.find('\n'), warning.size() - 1) << "once, one line: " << warning;
+        EXPECT_NE(warning.find("; shown as decoded"), std::string::npos) << warning;
+        // What was decoded is there: the top-left corner came before the damage.
+        JpegImage image;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(image.decode(path.c_str()));
+        testing::internal::GetCapturedStderr();
+        expectPixel(image.pixels(), 240, 40, 20);
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "support/media_probe.h"
@@ -47,6 +52,13 @@ std::vector<float> toneFrames(const VideoFormat& f, int frameIndex) {
 }
 
 // Writes `frames` frames with their sound; false at the first failing call, with its error.
+void writeBytesTo(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
 bool writeSome(FfmpegWriter* writer, const VideoFormat& f, int frames, std::string* error) {
     const std::vector<unsigned char> picture = redOverBlue(f);
     for (int i = 0; i < frames; ++i) {
@@ -64,6 +76,103 @@ TEST(FfmpegWriter, PartialNameKeepsTheExtension) {
     EXPECT_EQ(FfmpegWriter::partialName("/a.b/demo.mkv"), "/a.b/demo.partial.mkv");
     EXPECT_EQ(FfmpegWriter::partialName("/a.b/demo"), "/a.b/demo.partial");
     EXPECT_EQ(FfmpegWriter::partialName(".hidden"), ".hidden.partial");
+    EXPECT_EQ(FfmpegWriter::partialName("out.mp4", 2), "out.partial-2.mp4");
+}
+
+TEST(FfmpegWriter, OnlyARegularFileOrNothingIsReplaced) {
+    ScratchDir dir;
+    const VideoFormat f = smallFormat();
+    writeBytesTo(dir.file("real.mp4"), "not a video, and it stays");
+    ASSERT_EQ(mkfifo(dir.file("fifo.mp4").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.file("real.mp4"), dir.file("link.mp4"));
+    std::filesystem::create_directory(dir.file("folder.mp4"));
+    const struct {
+        std::string path;
+        const char* expected;  // what the one line says stands there
+    } cases[] = {
+        {dir.file("fifo.mp4"), "it is a named pipe (FIFO), and only a regular file there is ever replaced"},
+        {dir.file("link.mp4"), "it is a symbolic link"},
+        {dir.file("folder.mp4"), "it is a folder"},
+        {"/dev/null", "it is a device"},  // as root, replacing it would break the system
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        struct stat before {};
+        ASSERT_EQ(lstat(c.path.c_str(), &before), 0);
+        FfmpegWriter writer;
+        std::string error;
+        EXPECT_FALSE(writer.start(c.path, f, &error));
+        EXPECT_EQ(error.rfind("cannot write " + c.path + ": it is ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find("partial"), std::string::npos) << "the target is the cause: " << error;
+        struct stat after {};
+        ASSERT_EQ(lstat(c.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_FALSE(fileExists(FfmpegWriter::partialName(c.path)));
+    }
+    EXPECT_EQ(readWholeFile(dir.file("real.mp4")), "not a video, and it stays");
+
+    // A regular file is replaced, once the new one is complete.
+    FfmpegWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.start(dir.file("real.mp4"), f, &error)) << error;
+    ASSERT_TRUE(writeSome(&writer, f, 5, &error)) << error;
+    EXPECT_EQ(readWholeFile(dir.file("real.mp4")), "not a video, and it stays");
+    ASSERT_TRUE(writer.finish(&error)) << error;
+    EXPECT_EQ(streamOfType(probeStreams(dir.file("real.mp4")), "video")["nb_frames"], "5");
+}
+
+TEST(FfmpegWriter, AKeptPartIsNeverOverwrittenByALaterRender) {
+    ScratchDir dir;
+    const VideoFormat f = smallFormat();
+    const std::string path = dir.file("clip.mp4");
+    writeBytesTo(FfmpegWriter::partialName(path), "the part an earlier render kept");
+    for (bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "interrupted" : "finished");
+        FfmpegWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.start(path, f, &error)) << error;
+        EXPECT_EQ(writer.partialPath(), FfmpegWriter::partialName(path, 1));
+        ASSERT_TRUE(writeSome(&writer, f, 5, &error)) << error;
+        if (interrupted) {
+            std::string kept;
+            ASSERT_TRUE(writer.finishPartial(&kept, &error)) << error;
+            EXPECT_EQ(kept, FfmpegWriter::partialName(path, 1));
+            EXPECT_EQ(streamOfType(probeStreams(kept), "video")["nb_frames"], "5");
+        } else {
+            ASSERT_TRUE(writer.finish(&error)) << error;
+            EXPECT_TRUE(fileExists(path));
+        }
+        EXPECT_EQ(readWholeFile(FfmpegWriter::partialName(path)), "the part an earlier render kept");
+    }
+    // Both parts kept: the next render steps over them too.
+    FfmpegWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.start(path, f, &error)) << error;
+    EXPECT_EQ(writer.partialPath(), FfmpegWriter::partialName(path, 2));
+    writer.abandon();
+    EXPECT_FALSE(fileExists(FfmpegWriter::partialName(path, 2)));
+    EXPECT_TRUE(fileExists(FfmpegWriter::partialName(path, 1)));
+}
+
+TEST(FfmpegWriter, NamesReachFfmpegAsPlainFiles) {
+    ScratchDir dir;
+    const VideoFormat f = smallFormat();
+    // Relative names, as a user types them: ffmpeg would read these as an option or a protocol.
+    const std::string before = std::filesystem::current_path();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    for (const std::string name : {"-y.mp4", "pipe:9.mp4", "a:b.mp4", "file:c.mp4"}) {
+        SCOPED_TRACE(name);
+        FfmpegWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.start(name, f, &error)) << error;
+        EXPECT_EQ(writer.arguments(f).back(), "file:" + writer.partialPath());
+        ASSERT_TRUE(writeSome(&writer, f, 5, &error)) << error;
+        ASSERT_TRUE(writer.finish(&error)) << error;
+        EXPECT_EQ(streamOfType(probeStreams(dir.file(name)), "video")["nb_frames"], "5");
+    }
+    EXPECT_EQ(chdir(before.c_str()), 0);
 }
 
 TEST(FfmpegWriter, VideoWithSoundUprightAndComplete) {

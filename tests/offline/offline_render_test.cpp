@@ -232,7 +232,7 @@ TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     ASSERT_TRUE(child.wait(60000)) << child.err();
     EXPECT_EQ(child.status(), 128 + SIGINT) << child.err();
     const std::string partial = dir.file("long.partial.mp4");
-    EXPECT_NE(child.err().find("interrupted after"), std::string::npos) << child.err();
+    EXPECT_NE(child.err().find("interrupted by SIGINT after"), std::string::npos) << child.err();
     EXPECT_NE(child.err().find(partial), std::string::npos) << child.err();
     EXPECT_FALSE(fileExists(video));
     StreamInfo v = streamOfType(probeStreams(partial), "video");

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Signals in a windowed run: during start-up (the setup dialog, the VSYNC box) the program ends at
+# once with one line and the signal's status; once the demo runs it stops at the next frame, as
+# the close box does, gives the display back and ends with the signal's status.
+set -euo pipefail
+source "$(dirname "$0")/lib/demo_x.sh"
+
+# expect_end SIGNAL STATUS LINE: sends the signal as Ctrl-C at a terminal does, to the program and
+# whatever it forked (SDL shows its message boxes from a child), not to the wrapper shell that
+# records the status; the program must end with STATUS, its stderr ending with LINE.
+expect_end() {
+  local pids status
+  pids=$(pgrep -g "$demo_group" -x halcyone) || fail "no halcyone process"
+  # shellcheck disable=SC2086
+  kill "-$1" $pids
+  status=$(wait_exit 20) || fail "$1 did not end the program"
+  [[ "$status" == "$2" ]] || fail "status $status after $1, not $2"
+  [[ "$(tail -n 1 "$work/stderr")" == "$3" ]] || fail "last line after $1"
+  [[ $(grep -c "stopped by" "$work/stderr") == 1 ]] || fail "one line after $1"
+  [[ -z "$(window_id "VSYNC!")" ]] || fail "the VSYNC box outlived the program"
+}
+
+# The setup dialog is start-up: nothing to give back yet.
+start_demo --data "$work/no-media"
+wait_window "Halcyone" 30 > /dev/null || fail "no setup dialog"
+expect_end INT 130 "halcyone: stopped by SIGINT during start-up"
+
+# The VSYNC box comes before the demo window shows.
+start_demo --no-dialog --windowed --no-music --data "$work/no-media"
+wait_window "VSYNC!" 30 > /dev/null || fail "no VSYNC box"
+expect_end HUP 129 "halcyone: stopped by SIGHUP during start-up"
+
+# The demo running, full screen: the mode goes back before the program ends.
+for signal in TERM INT; do
+  start_demo --no-dialog --fullscreen --resolution 1024x768 --no-music --data "$work/no-media" --verbose
+  dismiss_vsync_box
+  wait_window "Halcyone :: Mirelight" 30 > /dev/null || fail "no demo window"
+  deadline=$((SECONDS + 60))
+  until grep -q "^halcyone: first frame" "$work/stderr"; do
+    ((SECONDS < deadline)) || fail "no first frame"
+    sleep 0.2
+  done
+  number=$(kill -l "$signal")
+  expect_end "$signal" $((128 + number)) "halcyone: stopped by SIG$signal"
+  size=$(xwininfo -root | awk '/-geometry/ { print $2 }')
+  [[ "$size" == 1280x1024+0+0 ]] || fail "the display was left at $size after SIG$signal"
+done
+echo "ok"
