@@ -16,6 +16,9 @@ public:
 
     // Null on failure, with a short reason (no file name) in *reason. A file that decodes only in
     // part (truncated) opens, with a reason as a warning in *warning.
+    // The decoder library's version, as --version reports it.
+    static std::string libraryVersion();
+
     static std::unique_ptr<Mp3Stream> open(const std::string& path, std::string* reason, std::string* warning);
     ~Mp3Stream();
     Mp3Stream(const Mp3Stream&) = delete;

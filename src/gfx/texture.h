@@ -1,6 +1,7 @@
 #pragma once
 // JPEG files decoded to RGBA and uploaded as OpenGL textures.
 #include <memory>
+#include <string>
 
 class JpegImage {
 public:
@@ -34,3 +35,6 @@ private:
     int height_ = 0;
     JpegImage image_;
 };
+
+// The JPEG library's version, as --version reports it.
+std::string jpegLibraryVersion();

@@ -1,5 +1,9 @@
 #include "platform/system_services.h"
 
+#include <FL/Fl.H>
+#include <SDL.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -20,4 +24,18 @@ const char* missingDisplayReason() {
     if (hasEnv("SDL_VIDEODRIVER") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY")) return "";
     return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (use --render FILE.mp4 to render "
            "the demo to a video instead)";
+}
+
+std::string sdlVersion() {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
+           std::to_string(linked.patch);
+}
+
+std::string fltkVersion() {
+    const int api = Fl::api_version();  // 10304 for 1.3.4
+    char text[32];
+    std::snprintf(text, sizeof text, "FLTK %d.%d.%d", api / 10000, api / 100 % 100, api % 100);
+    return text;
 }

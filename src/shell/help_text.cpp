@@ -1,0 +1,83 @@
+#include "shell/help_text.h"
+
+#include "audio/mp3_stream.h"          // Required for: Mp3Stream::libraryVersion
+#include "gfx/texture.h"               // Required for: jpegLibraryVersion
+#include "platform/system_services.h"  // Required for: sdlVersion, fltkVersion
+
+std::string helpText() {
+    return "Usage: halcyone [OPTION]...\n"
+           "A real-time audiovisual demo: two 3-D scenes grown from a random seed, cut in step with\n"
+           "two songs. With no options a setup dialog asks for the display and sound first.\n"
+           "\n"
+           "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
+           "\n"
+           "Display (real-time run):\n"
+           "      --no-dialog          skip the setup dialog: run with its defaults, changed by\n"
+           "                           the options below\n"
+           "      --windowed           play in a window\n"
+           "      --fullscreen         play full screen (the default)\n"
+           "      --resolution WxH     1024x768 (default) or 1280x1024; offline, the picture size\n"
+           "      --fsaa N             multisampling: 0, 2 or 4 samples (default 4); offline too\n"
+           "      --verbose            report the settings, the window and the first frame\n"
+           "  The dialog's choices override --windowed, --fullscreen, --resolution, --fsaa and\n"
+           "  --no-music: those only change the defaults that --no-dialog runs with.\n"
+           "\n"
+           "Sound:\n"
+           "      --no-music           silent run; the songs are still read for their lengths\n"
+           "      --audio-device NAME  play through this output device; 'list' prints the names\n"
+           "\n"
+           "Run:\n"
+           "      --seed N             seed the run with N (0 to 4294967295) to replay it; the seed\n"
+           "                           in use is printed at start\n"
+           "      --data DIR           the folder of songs and pictures (see MEDIA below)\n"
+           "      --print-plan         print the run plan and the structure as one JSON object on\n"
+           "                           stdout, then exit\n"
+           "\n"
+           "Offline (no window, no audio device):\n"
+           "      --render FILE        render the demo with its sound to a video: .mp4, .mov or\n"
+           "                           .mkv (H.264 + AAC), .webm (VP9 + Opus); needs ffmpeg\n"
+           "      --frames DIR         the same as numbered PNG files and DIR/sound.wav\n"
+           "      --fps N              frames per second, 1 to 240 (default 60)\n"
+           "      --size WxH           picture size (default the resolution)\n"
+           "      --from TIME          write only from this time on ...\n"
+           "      --to TIME            ... up to this time; TIME is milliseconds (90500), seconds\n"
+           "                           with a fraction (90.5), MM:SS[.mmm] or HH:MM:SS[.mmm]\n"
+           "\n"
+           "  -h, --help               print this help and exit\n"
+           "  -V, --version            print the version, the build and the libraries, and exit\n"
+           "\n"
+           "Keys while the demo plays:\n"
+           "  Esc                      quit\n"
+           "  Space                    show or hide the debug overlay\n"
+           "  Right / Left             move the time forward / back (ten times as fast with Shift)\n"
+           "  f, F11                   switch between window and full screen\n"
+           "\n"
+           "Media: the first of these folders that holds any of the demo's files is used:\n"
+           "  --data DIR, $HALCYONE_DATA, ./data, $XDG_DATA_HOME/halcyone (~/.local/share/halcyone),\n"
+           "  then each of $XDG_DATA_DIRS (/usr/local/share:/usr/share) + /halcyone.\n"
+           "  'halcyone-make-media DIR' writes a sample set of songs and pictures into DIR.\n"
+           "\n"
+           "Environment:\n"
+           "  HALCYONE_DATA            the media folder, when --data is not given\n"
+           "  SDL_AUDIODRIVER          the sound system (pulseaudio, pipewire, alsa, dummy, ...)\n"
+           "  SDL_VIDEODRIVER          the display system (x11, wayland; offscreen for none)\n"
+           "\n"
+           "Exit status:\n"
+           "  0    the viewer quit, the demo ended, or a render finished\n"
+           "  1    start-up failed (window, sound, media, output file); one line on stderr says why\n"
+           "  2    bad command line\n"
+           "  a render stopped by Ctrl-C or a signal keeps the part rendered and ends as killed by\n"
+           "  that signal (130 in a shell for Ctrl-C)\n"
+           "\n"
+           "Examples:\n"
+           "  halcyone --no-dialog --windowed --seed 42\n"
+           "  halcyone --render demo.mp4 --size 1280x720 --from 1:00 --to 1:30\n";
+}
+
+std::string versionText(const BuildInfo& build) {
+    return "halcyone " HALCYONE_VERSION
+           "\n"
+           "commit " +
+           build.commit + ", " + build.buildType + " build\n" + "with " + sdlVersion() + ", " +
+           Mp3Stream::libraryVersion() + ", " + jpegLibraryVersion() + ", " + fltkVersion() + "\n";
+}
