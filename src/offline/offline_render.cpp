@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound.h"      // Required for: Track::play
-#include "io/interrupt.h"     // Required for: catchInterrupt, interruptRequested, endAsInterrupted
-#include "io/progress_bar.h"  // Required for: ProgressBar
+#include "audio/sound.h"         // Required for: Track::play
+#include "io/interrupt.h"        // Required for: catchInterrupt, interruptRequested, endAsInterrupted
+#include "io/progress_bar.h"     // Required for: ProgressBar
+#include "io/video_container.h"  // Required for: videoContainerFor, videoContainerList
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
@@ -355,6 +356,11 @@ int runOfflineRender(const CommandLine& c) {
     job.path = !c.renderFile.empty() ? c.renderFile : c.framesDir;
     job.width = c.sizeGiven ? c.outWidth : c.width;
     job.height = c.sizeGiven ? c.outHeight : c.height;
+    if (job.output == OfflineOutputKind::Video && videoContainerFor(job.path) == nullptr) {
+        std::fprintf(stderr, "halcyone: --render %s: the name must end in %s\n", job.path.c_str(),
+                     videoContainerList().c_str());
+        return 2;
+    }
     if (job.output == OfflineOutputKind::Video && (job.width % 2 != 0 || job.height % 2 != 0)) {
         std::fprintf(stderr, "halcyone: a video needs an even width and height (%dx%d given); use --size\n", job.width,
                      job.height);

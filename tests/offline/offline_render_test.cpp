@@ -250,3 +250,32 @@ TEST(OfflineRender, NoMusicGivesASilentTrackOfTheFramesLength) {
     ASSERT_EQ(sound.size(), 44u + 15u * 4410u * 4u);
     EXPECT_EQ(sound.find_first_not_of('\0', 44), std::string::npos);
 }
+
+TEST(OfflineRender, EachContainerGetsCodecsItHolds) {
+    Fixture f;
+    struct Case {
+        const char* name;
+        const char* videoCodec;
+        const char* audioCodec;
+    };
+    // Only the short window of a second: the codecs are what is checked.
+    const Case cases[] = {{"part.webm", "vp9", "opus"}, {"part.MKV", "h264", "aac"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string video = f.dir.file(c.name);
+        const ProgramResult r = halcyone(plus(small(f, "5"), {"--render", video, "--from", "1.5", "--to", "0:02.5"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<StreamInfo> streams = probeStreams(video);
+        EXPECT_EQ(streamOfType(streams, "video")["codec_name"], c.videoCodec);
+        EXPECT_EQ(streamOfType(streams, "video")["pix_fmt"], "yuv420p");
+        EXPECT_EQ(streamOfType(streams, "audio")["codec_name"], c.audioCodec);
+    }
+
+    // Any other name is refused before anything is drawn.
+    const ProgramResult r = halcyone(plus(small(f, "5"), {"--render", f.dir.file("demo.avi")}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(".mp4, .mov, .mkv or .webm"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("seed"), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(f.dir.file("demo.avi")));
+    EXPECT_FALSE(fileExists(f.dir.file("demo.partial.avi")));
+}
