@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -260,6 +261,11 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         std::fprintf(stderr, "halcyone: drawing the time line up to %s without writing it\n",
                      clockText(job.fromMs).c_str());
 
+    // The run-up to --from can take a while: it gets a progress of its own.
+    ProgressBar runUp(stderr, isatty(STDERR_FILENO) != 0, long(timeline.firstFrame));
+    runUp.setColumns(progress->columns());
+    runUp.setLabel("run-up to " + clockText(job.fromMs) + ": ");
+
     SoundFeed sound(timeline.soundBefore(timeline.firstFrame));
     std::vector<unsigned char> pixels;
     FramesRun run;
@@ -273,6 +279,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
             if (scissored) glDisable(GL_SCISSOR_TEST);
             scissored = false;
             run.outputStart = Clock::now();
+            if (job.showProgress && frame > 0) runUp.finish(long(frame), secondsSince(run.prerollStart));
             if (job.showProgress) progress->update(0, 0.0);
         } else if (!writing && !scissored) {
             // Nothing of a frame before `from` is seen: let the rasteriser skip all but one pixel.
@@ -287,6 +294,8 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         const bool ended = finishDemoFrame(t);
         if (writing && job.showProgress)
             progress->update(long(r->output.framesWritten()), secondsSince(run.outputStart));
+        else if (job.showProgress)
+            runUp.update(long(frame + 1), secondsSince(run.prerollStart));
         if (ended || frame + 1 >= timeline.endFrame || interruptRequested()) break;
     }
     run.lastFrame = frame;
@@ -346,6 +355,7 @@ OfflineResult renderOffline(const OfflineJob& job) {
     if (!openOutput(&render)) return endEarly(render, Ending::Failed);
     startClock(&render);
     ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0, long(render.expectedFrames));
+    progress.setColumns(ProgressBar::terminalColumns(STDERR_FILENO, std::getenv("COLUMNS")));
     const FramesRun run = runFrames(&render, &progress);
     return closeRender(&render, run, &progress);
 }
