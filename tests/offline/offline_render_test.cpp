@@ -206,17 +206,18 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
     }
 }
 
-TEST(OfflineRender, AMissingDataFolderRendersWithTheFallbackLengths) {
+TEST(OfflineRender, AnEmptyDataFolderRendersWithTheFallbackLengths) {
     ScratchDir dir;
     const std::string frames = dir.file("frames");
+    std::filesystem::create_directories(dir.file("empty-data"));
     const ProgramResult r = halcyone({"--size", "320x240", "--fps", "2", "--seed", "9", "--data",
-                                      dir.file("no-such-data"), "--frames", frames, "--from", "120000"});
+                                      dir.file("empty-data"), "--frames", frames, "--from", "120000"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Two songs of 60 s: the demo ends between 123.5 and 126.5 s.
     const int count = countFrames(frames);
     EXPECT_GE(count, 7);
     EXPECT_LE(count, 15);
-    EXPECT_NE(r.err.find("no-such-data/"), std::string::npos) << r.err;  // the missing songs were named
+    EXPECT_NE(r.err.find("empty-data/"), std::string::npos) << r.err;  // the missing songs were named
 }
 
 TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
@@ -224,6 +225,7 @@ TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     const std::string video = dir.file("long.mp4");
     RunningProgram child;
     // Without media the songs fall back to a minute each: long enough to interrupt.
+    std::filesystem::create_directories(dir.file("none"));
     ASSERT_TRUE(child.start({HALCYONE_BINARY, "--size", "320x240", "--fps", "10", "--seed", "4", "--data",
                              dir.file("none"), "--render", video}));
     ASSERT_TRUE(child.waitForStderr(" frames ", 60000)) << child.err();
