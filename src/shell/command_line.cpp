@@ -248,6 +248,10 @@ bool checkCombination(const CommandLine& c, std::string* error) {
         *error = "--from must lie before --to";
         return false;
     }
+    if (!c.audioDevice.empty() && !c.listAudioDevices() && c.noMusic && !c.showDialog) {
+        *error = "--audio-device does nothing with --no-music and --no-dialog: no sound is played";
+        return false;
+    }
     const Mode mode = c.offline() ? Mode::Offline : c.printPlan ? Mode::Plan : Mode::RealTime;
     for (const FlagUse& use : kFlagUses) {
         if (!use.given(c)) continue;

@@ -27,7 +27,7 @@ TEST(CommandLine, GoodFlags) {
     CommandLine c;
     std::string error;
     ASSERT_TRUE(parse({"--no-dialog", "--windowed", "--resolution", "1280x1024", "--fsaa", "2", "--no-music", "--seed",
-                       "4294967295", "--data", "/tmp/m", "--audio-device", "Built-in Audio"},
+                       "4294967295", "--data", "/tmp/m"},
                       &c, &error))
         << error;
     EXPECT_FALSE(c.showDialog);
@@ -39,7 +39,6 @@ TEST(CommandLine, GoodFlags) {
     EXPECT_EQ(c.seed, 4294967295u);
     EXPECT_EQ(c.dataDir, "/tmp/m");
     EXPECT_TRUE(c.dataGiven);
-    EXPECT_EQ(c.audioDevice, "Built-in Audio");
 
     ASSERT_TRUE(
         parse({"--render", "x.mp4", "--fps", "30", "--size", "320x240", "--from", "0", "--to", "2000"}, &c, &error));
@@ -133,6 +132,7 @@ TEST(CommandLine, BadFlagsGiveOneLineErrors) {
         {{"--frames", "d", "--no-dialog"}, "--no-dialog does nothing with --render"},
         {{"--frames", "d", "--verbose"}, "--verbose does nothing"},
         {{"--frames", "d", "--audio-device", "x"}, "--audio-device does nothing"},
+        {{"--no-dialog", "--no-music", "--audio-device", "x"}, "--audio-device does nothing with --no-music"},
         {{"--print-plan", "--fsaa", "2"}, "--fsaa does nothing with --print-plan"},
         {{"--print-plan", "--fullscreen"}, "--fullscreen does nothing with --print-plan"},
         {{"--print-plan", "--fps", "30"}, "--fps does nothing with --print-plan"},
@@ -151,6 +151,8 @@ TEST(CommandLine, FlagsKeptWhereTheyMeanSomething) {
         {"--render", "a.mp4", "--fsaa", "2", "--resolution", "1280x1024", "--no-music", "--seed", "1"},
         {"--print-plan", "--resolution", "1280x1024", "--no-music", "--data", "d"},
         {"--no-dialog", "--fullscreen", "--fsaa", "0", "--verbose", "--audio-device", "list"},
+        {"--no-dialog", "--audio-device", "Built-in Audio"},
+        {"--no-music", "--audio-device", "Built-in Audio"},  // the dialog may turn the music on
     };
     for (const auto& args : good) {
         CommandLine c;
