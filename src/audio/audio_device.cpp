@@ -13,7 +13,7 @@ void pull(void* userdata, Uint8* stream, int bytes) {
     mixer->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
-SDL_AudioDeviceID openDevice(Mixer& mixer, SDL_AudioSpec* obtained) {
+SDL_AudioDeviceID openDevice(Mixer& mixer, SDL_AudioSpec* obtained, const char* name = nullptr) {
     SDL_AudioSpec wanted{};
     wanted.freq = Mixer::kRate;
     wanted.format = AUDIO_F32SYS;
@@ -23,7 +23,7 @@ SDL_AudioDeviceID openDevice(Mixer& mixer, SDL_AudioSpec* obtained) {
     wanted.userdata = &mixer;
     // No changes allowed: SDL converts to whatever the hardware wants, and the callback always sees
     // 1024 frames of 44.1 kHz stereo float.
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, obtained, 0);
+    return SDL_OpenAudioDevice(name, 0, &wanted, obtained, 0);
 }
 
 }  // namespace
@@ -56,6 +56,45 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer, std::string* reason
     device->driver_ = driver != nullptr ? driver : "";
     SDL_PauseAudioDevice(device->id_, 0);
     return device;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer, const std::string& name, std::string* reason) {
+    if (name.empty()) return open(mixer, reason);
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *reason = std::string("cannot start the audio system: ") + SDL_GetError();
+        return nullptr;
+    }
+    device->viaSubsystem_ = true;
+    SDL_AudioSpec obtained{};
+    device->id_ = openDevice(mixer, &obtained, name.c_str());
+    if (device->id_ == 0) {
+        *reason = "cannot open the audio device '" + name + "': " + SDL_GetError() + " (see --audio-device list)";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device->viaSubsystem_ = false;
+        return nullptr;
+    }
+    device->bufferFrames_ = obtained.samples;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    device->driver_ = driver != nullptr ? driver : "";
+    SDL_PauseAudioDevice(device->id_, 0);
+    return device;
+}
+
+bool AudioDevice::outputNames(std::vector<std::string>* names, std::string* driver, std::string* reason) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *reason = std::string("cannot start the audio system: ") + SDL_GetError();
+        return false;
+    }
+    const char* current = SDL_GetCurrentAudioDriver();
+    *driver = current != nullptr ? current : "";
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        if (name != nullptr) names->push_back(name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
 }
 
 AudioDevice::~AudioDevice() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Mixer;
 
@@ -13,6 +14,12 @@ public:
     // Starts pulling from `mixer` at once. Null with a reason when not even the dummy driver opens.
     // A fallback to the dummy driver prints one warning line on stderr.
     static std::unique_ptr<AudioDevice> open(Mixer& mixer, std::string* reason);
+    // The same through the output device SDL calls `name`; no stand-in when it will not open, since
+    // the viewer asked for that one.
+    static std::unique_ptr<AudioDevice> open(Mixer& mixer, const std::string& name, std::string* reason);
+    // The output devices the audio driver offers, by the names open() takes. False with a reason
+    // when the audio system does not start.
+    static bool outputNames(std::vector<std::string>* names, std::string* driver, std::string* reason);
     ~AudioDevice();  // stops the callback before returning
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

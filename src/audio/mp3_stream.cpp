@@ -213,3 +213,8 @@ bool Mp3Stream::rewind() {
 std::string Mp3Stream::decodeError() const {
     return decodeError_ == 0 ? std::string() : std::string(mpg123_plain_strerror(decodeError_));
 }
+
+std::string Mp3Stream::libraryVersion() {
+    // libmpg123 offers no run-time version query before 1.32; its API level is what the build relies on.
+    return "libmpg123 (API " + std::to_string(MPG123_API_VERSION) + ")";
+}

@@ -14,6 +14,9 @@ public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
+    // The decoder library's version, as --version reports it.
+    static std::string libraryVersion();
+
     // Null on failure, with a short reason (no file name) in *reason. Only a regular file is opened:
     // a FIFO or a device is refused from its type alone. A file that decodes only in part
     // (truncated, or a header that promises more than the file holds) opens, with a reason as a

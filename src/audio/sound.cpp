@@ -56,7 +56,7 @@ float audibleVolume(float volume) {
     return volume < 1.0f ? volume : 1.0f;
 }
 
-bool startSystem(bool live) {
+bool startSystem(bool live, const std::string& deviceName = std::string()) {
     if (soundSystem != nullptr) return !live || !soundSystem->offline();
     std::unique_ptr<SoundSystem> system;
     try {
@@ -67,7 +67,7 @@ bool startSystem(bool live) {
     }
     if (live) {
         std::string reason;
-        system->device = AudioDevice::open(system->mixer, &reason);
+        system->device = AudioDevice::open(system->mixer, deviceName, &reason);
         if (system->device == nullptr) {
             std::fprintf(stderr, "halcyone: %s\n", reason.c_str());
             return false;
@@ -137,6 +137,8 @@ Sound* Sound::create() {
 }
 
 bool Sound::init() { return startSystem(true); }
+
+bool Sound::init(const std::string& deviceName) { return startSystem(true, deviceName); }
 
 bool Sound::initOffline() { return soundSystem == nullptr && startSystem(false); }
 

@@ -7,6 +7,7 @@
 // 1024-frame buffers from it. All calls here come from the one frame-loop thread.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct TrackStream;  // decoder and channel state, private to the audio layer
 
@@ -53,6 +54,8 @@ public:
     // in (one warning line on stderr) so the spectrum still follows the music. False only when not
     // even that works. True at once when a sound system already runs.
     static bool init();
+    // The same through the named output device, with no stand-in when that one will not open.
+    static bool init(const std::string& deviceName);
     // Nothing for a null track. Otherwise stores the volume in the track and applies it to the
     // track's channel, if any (clamped to [0, 1] there; NaN counts as 0).
     static void setVolume(Track* track, float volume);

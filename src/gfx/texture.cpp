@@ -249,3 +249,14 @@ bool Texture::load(const char* path) {
     // The decoded copy goes with `image`: the GL holds the pixels now.
     return true;
 }
+
+std::string jpegLibraryVersion() {
+#ifdef LIBJPEG_TURBO_VERSION
+#define HALCYONE_STRINGIFY2(x) #x
+#define HALCYONE_STRINGIFY(x) HALCYONE_STRINGIFY2(x)
+    return "libjpeg-turbo " HALCYONE_STRINGIFY(LIBJPEG_TURBO_VERSION) " (libjpeg " + std::to_string(JPEG_LIB_VERSION) +
+           " API)";
+#else
+    return "libjpeg " + std::to_string(JPEG_LIB_VERSION);
+#endif
+}

@@ -1,6 +1,7 @@
 #pragma once
 // JPEG files decoded to RGBA and uploaded as OpenGL textures.
 #include <memory>
+#include <string>
 
 class JpegImage {
 public:
@@ -39,3 +40,6 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// The JPEG library's version, as --version reports it.
+std::string jpegLibraryVersion();

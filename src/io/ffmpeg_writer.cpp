@@ -14,6 +14,7 @@
 
 #include "io/child_process.h"
 #include "io/output_target.h"
+#include "io/video_container.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -77,20 +78,20 @@ std::string FfmpegWriter::plainFileArgument(const std::string& path) {
 }
 
 std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
-    std::vector<std::string> a = {program_, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
-                                  // picture: raw RGBA, bottom row first, from standard input
-                                  "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
-                                  std::to_string(f.width) + "x" + std::to_string(f.height), "-r", std::to_string(f.fps),
-                                  "-i", "pipe:0",
-                                  // sound: the mixer's floats from descriptor 3. No probing: ffmpeg opens its inputs
-                                  // one after the other, and probing this one would wait for seconds of sound that only
-                                  // come with later frames.
-                                  "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar",
-                                  std::to_string(f.sampleRate), "-ac", std::to_string(f.channels), "-i", "pipe:3",
-                                  // H.264 that every player takes. The encoder shares the machine with the renderer:
-                                  // veryfast costs half of what fast does per frame, at the same quality setting.
-                                  "-map", "0:v", "-map", "1:a", "-vf", "vflip", "-c:v", "libx264", "-preset",
-                                  "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"};
+    std::vector<std::string> a = {
+        program_, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
+        // picture: raw RGBA, bottom row first, from standard input
+        "-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(f.width) + "x" + std::to_string(f.height), "-r",
+        std::to_string(f.fps), "-i", "pipe:0",
+        // sound: the mixer's floats from descriptor 3. No probing: ffmpeg opens its inputs
+        // one after the other, and probing this one would wait for seconds of sound that only
+        // come with later frames.
+        "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar", std::to_string(f.sampleRate), "-ac",
+        std::to_string(f.channels), "-i", "pipe:3", "-map", "0:v", "-map", "1:a", "-vf", "vflip"};
+    // The codecs the container takes; a name it does not know gets MP4's.
+    const VideoContainer* container = videoContainerFor(staged_.path());
+    const VideoContainer* codecs = container != nullptr ? container : videoContainerFor(".mp4");
+    a.insert(a.end(), codecs->codecArguments.begin(), codecs->codecArguments.end());
     if (!outputFormat_.empty()) {
         a.push_back("-f");
         a.push_back(outputFormat_);

@@ -7,14 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "audio/sound.h"       // Required for: Track::play
-#include "io/interrupt.h"      // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
-#include "io/output_target.h"  // Required for: whyNotReplaceable
-#include "io/progress_bar.h"   // Required for: ProgressBar
+#include "audio/sound.h"         // Required for: Track::play
+#include "io/interrupt.h"        // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
+#include "io/output_target.h"    // Required for: whyNotReplaceable
+#include "io/progress_bar.h"     // Required for: ProgressBar
+#include "io/video_container.h"  // Required for: videoContainerFor, videoContainerList
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
@@ -297,6 +299,11 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         std::fprintf(stderr, "halcyone: drawing the time line up to %s without writing it\n",
                      clockText(job.fromMs).c_str());
 
+    // The run-up to --from can take a while: it gets a progress of its own.
+    ProgressBar runUp(stderr, isatty(STDERR_FILENO) != 0, long(timeline.firstFrame));
+    runUp.setColumns(progress->columns());
+    runUp.setLabel("run-up to " + clockText(job.fromMs) + ": ");
+
     SoundFeed sound(timeline.soundBefore(timeline.firstFrame));
     FrameFeed frames(r);
     FramesRun run;
@@ -311,6 +318,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
             scissored = false;
             run.outputStart = Clock::now();
             run.cpuAtOutputStart = processTreeCpuSeconds();
+            if (job.showProgress && frame > 0) runUp.finish(long(frame), secondsSince(run.prerollStart));
             if (job.showProgress) progress->update(0, 0.0);
         } else if (!writing && !scissored) {
             // Nothing of a frame before `from` is seen: let the rasteriser skip all but one pixel.
@@ -326,6 +334,8 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         const bool ended = finishDemoFrame(t);
         if (writing && job.showProgress)
             progress->update(long(r->output.framesWritten()), secondsSince(run.outputStart));
+        else if (job.showProgress)
+            runUp.update(long(frame + 1), secondsSince(run.prerollStart));
         if (ended || frame + 1 >= timeline.endFrame || interruptRequested()) break;
     }
     run.lastFrame = frame;
@@ -397,6 +407,7 @@ OfflineResult renderOffline(const OfflineJob& job) {
     if (!openOutput(&render)) return endEarly(render, Ending::Failed);
     startClock(&render);
     ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0, long(render.expectedFrames));
+    progress.setColumns(ProgressBar::terminalColumns(STDERR_FILENO, std::getenv("COLUMNS")));
     const FramesRun run = runFrames(&render, &progress);
     return closeRender(&render, run, &progress);
 }
@@ -409,6 +420,11 @@ int runOfflineRender(const CommandLine& c) {
     job.path = !c.renderFile.empty() ? c.renderFile : c.framesDir;
     job.width = c.sizeGiven ? c.outWidth : c.width;
     job.height = c.sizeGiven ? c.outHeight : c.height;
+    if (job.output == OfflineOutputKind::Video && videoContainerFor(job.path) == nullptr) {
+        std::fprintf(stderr, "halcyone: --render %s: the name must end in %s\n", job.path.c_str(),
+                     videoContainerList().c_str());
+        return 2;
+    }
     if (job.output == OfflineOutputKind::Video && (job.width % 2 != 0 || job.height % 2 != 0)) {
         std::fprintf(stderr, "halcyone: a video needs an even width and height (%dx%d given); use --size\n", job.width,
                      job.height);

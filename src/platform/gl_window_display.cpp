@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_icon.h"
 #include "platform/display_modes.h"
 #include "platform/gl_window.h"
 #include "platform/gl_window_state.h"
@@ -20,6 +21,17 @@ struct Attempt {
     Uint32 flags;
     std::string* error;
 };
+
+// The same picture as the installed icon, for the title bar and the task switcher.
+void setWindowIcon(SDL_Window* window) {
+    constexpr int kIconSize = 64;
+    std::vector<unsigned char> pixels = drawAppIcon(kIconSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;  // the window works without one
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 bool tryWindow(int samples, void* context) {
     auto* a = static_cast<Attempt*>(context);
@@ -43,6 +55,7 @@ bool tryWindow(int samples, void* context) {
         SDL_DestroyWindow(window);
         return false;
     }
+    setWindowIcon(window);
     a->state->window = window;
     a->state->context = gl;
     return true;

@@ -1,5 +1,9 @@
 #include "platform/system_services.h"
 
+#include <FL/Fl.H>
+#include <SDL.h>
+
+#include <cstdio>
 #include <strings.h>
 
 #include <cstdlib>
@@ -61,4 +65,18 @@ std::string dialogWithoutXReason(const std::string& displayName) {
     if (hasEnv("WAYLAND_DISPLAY"))
         reason += "; the setup dialog needs X, so on Wayland start the demo with --no-dialog";
     return reason;
+}
+
+std::string sdlVersion() {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
+           std::to_string(linked.patch);
+}
+
+std::string fltkVersion() {
+    const int api = Fl::api_version();  // 10304 for 1.3.4
+    char text[32];
+    std::snprintf(text, sizeof text, "FLTK %d.%d.%d", api / 10000, api / 100 % 100, api % 100);
+    return text;
 }

@@ -21,3 +21,7 @@ std::string unreachableDisplayReason();
 // is the X display tried (empty when DISPLAY is not set). On a Wayland desktop without X it says how
 // to start the demo anyway.
 std::string dialogWithoutXReason(const std::string& displayName);
+
+// The versions of SDL and FLTK the program runs with, as --version reports them.
+std::string sdlVersion();
+std::string fltkVersion();

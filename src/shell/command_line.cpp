@@ -1,206 +1,320 @@
 #include "shell/command_line.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "shell/time_argument.h"
 
 namespace {
 
-bool parseInt(const char* text, long min, long max, long* value) {
-    if (text == nullptr || *text == '\0') return false;
+bool parseInt(const std::string& text, long min, long max, long* value) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
     errno = 0;
     char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
+    const long v = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < min || v > max) return false;
     *value = v;
     return true;
 }
 
-bool parseSize(const char* text, int* width, int* height) {
-    if (text == nullptr) return false;
-    const char* x = std::strchr(text, 'x');
-    if (x == nullptr) return false;
-    const std::string w(text, x);
+bool parseSize(const std::string& text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
     long wv = 0, hv = 0;
-    if (!parseInt(w.c_str(), 16, 16384, &wv) || !parseInt(x + 1, 16, 16384, &hv)) return false;
+    if (!parseInt(text.substr(0, x), 16, 16384, &wv) || !parseInt(text.substr(x + 1), 16, 16384, &hv)) return false;
     *width = int(wv);
     *height = int(hv);
     return true;
 }
 
-// One option of the table below. A flag applies at once; an option with a value takes the next
-// argument whatever it looks like. apply() returns false when the option will not do, with a message
-// of its own in *error or, when it leaves that empty, the option's `complaint` (the message for a
-// missing value too). A flag has no complaint: its apply() words its own refusal.
-struct Option {
+// A value the option will not take: CLI11 reports the message as it stands.
+[[noreturn]] void refuse(const std::string& message) { throw CLI::ValidationError(message); }
+
+// The options that take a value, with the line that says what they want: a missing value and a bad
+// one get the same line.
+struct ValueOption {
     const char* name;
-    bool takesValue;
     const char* complaint;
-    bool (*apply)(const char* value, CommandLine* c, std::string* error);
 };
 
-bool setFullscreen(bool fullscreen, CommandLine* c, std::string* error) {
-    if (c->fullscreenGiven && c->fullscreen != fullscreen) {
-        *error = "--windowed and --fullscreen exclude each other";
-        return false;
-    }
-    c->fullscreenGiven = true;
-    c->fullscreen = fullscreen;
-    return true;
-}
-
-bool setResolution(const char* v, CommandLine* c, std::string* error) {
-    if (std::strcmp(v, "1024x768") == 0) {
-        c->width = 1024;
-        c->height = 768;
-    } else if (std::strcmp(v, "1280x1024") == 0) {
-        c->width = 1280;
-        c->height = 1024;
-    } else {
-        *error = std::string("bad --resolution '") + v + "': use 1024x768 or 1280x1024";
-        return false;
-    }
-    c->resolutionGiven = true;
-    return true;
-}
-
-// A number in [min, max] into *value, with *given set.
-template <typename T>
-bool setNumber(const char* v, long min, long max, bool* given, T* value) {
-    long n = 0;
-    if (!parseInt(v, min, max, &n)) return false;
-    *given = true;
-    *value = T(n);
-    return true;
-}
-
-// A flag that sets one member.
-template <bool CommandLine::*flag, bool to>
-bool setFlag(const char*, CommandLine* c, std::string*) {
-    c->*flag = to;
-    return true;
-}
-
-// A non-empty text into *value.
-bool setText(const char* v, std::string* value) {
-    if (*v == '\0') return false;
-    *value = v;
-    return true;
-}
-
-const Option kOptions[] = {
-    {"--no-dialog", false, nullptr, setFlag<&CommandLine::showDialog, false>},
-    {"--windowed", false, nullptr,
-     [](const char*, CommandLine* c, std::string* e) { return setFullscreen(false, c, e); }},
-    {"--fullscreen", false, nullptr,
-     [](const char*, CommandLine* c, std::string* e) { return setFullscreen(true, c, e); }},
-    {"--resolution", true, "--resolution needs a value: 1024x768 or 1280x1024", setResolution},
-    {"--fsaa", true, "--fsaa takes 0, 2 or 4",
-     [](const char* v, CommandLine* c, std::string*) {
-         long n = 0;
-         if (!parseInt(v, 0, 4, &n) || (n != 0 && n != 2 && n != 4)) return false;
-         c->fsaaGiven = true;
-         c->fsaaSamples = int(n);
-         return true;
-     }},
-    {"--no-music", false, nullptr, setFlag<&CommandLine::noMusic, true>},
-    {"--seed", true, "--seed takes an unsigned 32-bit number",
-     [](const char* v, CommandLine* c, std::string*) {
-         return setNumber(v, 0, long(UINT32_MAX), &c->seedGiven, &c->seed);
-     }},
-    {"--data", true, "--data needs a folder",
-     [](const char* v, CommandLine* c, std::string*) { return setText(v, &c->dataDir); }},
-    {"--verbose", false, nullptr, setFlag<&CommandLine::verbose, true>},
-    {"--print-plan", false, nullptr, setFlag<&CommandLine::printPlan, true>},
-    {"--render", true, "--render needs an output file",
-     [](const char* v, CommandLine* c, std::string*) { return setText(v, &c->renderFile); }},
-    {"--frames", true, "--frames needs a folder",
-     [](const char* v, CommandLine* c, std::string*) { return setText(v, &c->framesDir); }},
-    {"--fps", true, "--fps takes a number from 1 to 240",
-     [](const char* v, CommandLine* c, std::string*) {
-         long n = 0;
-         if (!parseInt(v, 1, 240, &n)) return false;
-         c->fps = int(n);
-         return true;
-     }},
-    {"--size", true, "--size takes WxH, for instance 640x480",
-     [](const char* v, CommandLine* c, std::string*) {
-         if (!parseSize(v, &c->outWidth, &c->outHeight)) return false;
-         c->sizeGiven = true;
-         return true;
-     }},
-    {"--from", true, "--from takes milliseconds",
-     [](const char* v, CommandLine* c, std::string*) { return setNumber(v, 0, INT_MAX, &c->fromGiven, &c->fromMs); }},
-    {"--to", true, "--to takes milliseconds",
-     [](const char* v, CommandLine* c, std::string*) { return setNumber(v, 0, INT_MAX, &c->toGiven, &c->toMs); }},
-    {"--help", false, nullptr, setFlag<&CommandLine::help, true>},
-    {"-h", false, nullptr, setFlag<&CommandLine::help, true>},
-    {"--version", false, nullptr, setFlag<&CommandLine::version, true>},
+const ValueOption kValueOptions[] = {
+    {"--resolution", "--resolution needs a value: 1024x768 or 1280x1024"},
+    {"--fsaa", "--fsaa takes 0, 2 or 4"},
+    {"--seed", "--seed takes an unsigned 32-bit number"},
+    {"--data", "--data needs a folder"},
+    {"--audio-device", "--audio-device needs a device name, or 'list'"},
+    {"--render", "--render needs an output file"},
+    {"--frames", "--frames needs a folder"},
+    {"--fps", "--fps takes a number from 1 to 240"},
+    {"--size", "--size takes WxH, for instance 640x480"},
+    {"--from", "--from takes a time: milliseconds, seconds with a fraction (12.5), MM:SS or HH:MM:SS"},
+    {"--to", "--to takes a time: milliseconds, seconds with a fraction (12.5), MM:SS or HH:MM:SS"},
 };
 
-const Option* findOption(const char* name) {
-    for (const Option& option : kOptions)
-        if (std::strcmp(option.name, name) == 0) return &option;
+const char* const kFlags[] = {"--no-dialog", "--windowed",   "--fullscreen", "--no-music",
+                              "--verbose",   "--print-plan", "--help",       "--version"};
+
+const char* complaintFor(const std::string& name) {
+    for (const ValueOption& option : kValueOptions)
+        if (name == option.name) return option.complaint;
     return nullptr;
+}
+
+// Edits (insert, delete, replace) between two names: how far a mistyped option is from a real one.
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The real option nearest to `typed`, when it is near enough to be the one meant.
+std::string suggestion(const std::string& typed) {
+    const std::string name = typed.substr(0, typed.find('='));
+    std::vector<std::string> names(std::begin(kFlags), std::end(kFlags));
+    for (const ValueOption& option : kValueOptions) names.push_back(option.name);
+    std::string best;
+    size_t bestDistance = 3;  // more edits than two is another word
+    for (const std::string& candidate : names) {
+        const size_t d = editDistance(name, candidate);
+        // A name typed with one dash, or a unique start of a real one, counts as near.
+        const bool prefix = name.size() >= 4 && candidate.compare(0, name.size(), name) == 0;
+        const bool oneDash = "-" + name == candidate;
+        if (oneDash || (prefix && bestDistance > 1) || d < bestDistance) {
+            best = candidate;
+            bestDistance = oneDash ? 0 : prefix ? 1 : d;
+        }
+    }
+    return best;
+}
+
+std::string unknownArgument(const std::string& arg, bool afterDoubleDash) {
+    if (afterDoubleDash || arg.empty() || arg[0] != '-')
+        return "unexpected argument '" + arg + "': halcyone takes options only (see --help)";
+    const std::string near = suggestion(arg);
+    if (near.empty()) return "unknown option '" + arg + "' (see --help)";
+    return "unknown option '" + arg + "'; did you mean " + near + "? (see --help)";
+}
+
+// CLI11's own message for a value that is missing or a flag given one, reworded as this program's.
+std::string rewordMismatch(const std::string& what) {
+    for (const ValueOption& option : kValueOptions) {
+        const std::string name = option.name;
+        const size_t at = what.find(name);
+        if (at == std::string::npos) continue;
+        // "--to" must not match inside another name.
+        const char next = at + name.size() < what.size() ? what[at + name.size()] : ' ';
+        if (!std::isalnum(static_cast<unsigned char>(next)) && next != '-') return option.complaint;
+    }
+    for (const char* flag : kFlags)
+        if (what.find(std::string(flag + 2) + " was given") != std::string::npos)
+            return std::string(flag) + " takes no value";
+    return what;
+}
+
+void addOptions(CLI::App& app, CommandLine& c) {
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    auto flag = [&app](const char* names, bool* target) { app.add_flag(names, *target)->disable_flag_override(); };
+    app.add_flag_callback("--no-dialog", [&c] { c.showDialog = false; })->disable_flag_override();
+    flag("--no-music", &c.noMusic);
+    flag("--verbose", &c.verbose);
+    flag("--print-plan", &c.printPlan);
+    flag("-h,--help", &c.help);
+    flag("-V,--version", &c.version);
+
+    auto option = [&app](const char* name, std::function<void(const std::string&)> apply) {
+        app.add_option_function<std::string>(name, std::move(apply));
+    };
+    option("--resolution", [&c](const std::string& v) {
+        if (v == "1024x768") {
+            c.width = 1024;
+            c.height = 768;
+        } else if (v == "1280x1024") {
+            c.width = 1280;
+            c.height = 1024;
+        } else {
+            refuse("bad --resolution '" + v + "': use 1024x768 or 1280x1024");
+        }
+        c.resolutionGiven = true;
+    });
+    option("--fsaa", [&c](const std::string& v) {
+        long n = 0;
+        if (!parseInt(v, 0, 4, &n) || (n != 0 && n != 2 && n != 4)) refuse(complaintFor("--fsaa"));
+        c.fsaaGiven = true;
+        c.fsaaSamples = int(n);
+    });
+    option("--seed", [&c](const std::string& v) {
+        long n = 0;
+        if (!parseInt(v, 0, long(UINT32_MAX), &n)) refuse(complaintFor("--seed"));
+        c.seedGiven = true;
+        c.seed = std::uint32_t(n);
+    });
+    auto text = [&option](const char* name, std::string* target, bool* given) {
+        option(name, [name, target, given](const std::string& v) {
+            if (v.empty()) refuse(complaintFor(name));
+            *target = v;
+            if (given != nullptr) *given = true;
+        });
+    };
+    text("--data", &c.dataDir, &c.dataGiven);
+    text("--audio-device", &c.audioDevice, nullptr);
+    text("--render", &c.renderFile, nullptr);
+    text("--frames", &c.framesDir, nullptr);
+    option("--fps", [&c](const std::string& v) {
+        long n = 0;
+        if (!parseInt(v, 1, 240, &n)) refuse(complaintFor("--fps"));
+        c.fpsGiven = true;
+        c.fps = int(n);
+    });
+    option("--size", [&c](const std::string& v) {
+        if (!parseSize(v, &c.outWidth, &c.outHeight)) refuse(complaintFor("--size"));
+        c.sizeGiven = true;
+    });
+    option("--from", [&c](const std::string& v) {
+        if (!parseTimeArgument(v, &c.fromMs)) refuse(complaintFor("--from"));
+        c.fromGiven = true;
+    });
+    option("--to", [&c](const std::string& v) {
+        if (!parseTimeArgument(v, &c.toMs)) refuse(complaintFor("--to"));
+        if (c.toMs == 0) refuse("--to 0 leaves nothing to render: the time line starts at 0");
+        c.toGiven = true;
+    });
+}
+
+// The three ways to run, and the flags that mean something in each.
+enum class Mode { RealTime, Plan, Offline };
+
+struct FlagUse {
+    const char* name;
+    bool (*given)(const CommandLine&);
+    bool realTime, plan, offline;
+};
+
+const FlagUse kFlagUses[] = {
+    {"--no-dialog", [](const CommandLine& c) { return !c.showDialog; }, true, false, false},
+    {"--windowed", [](const CommandLine& c) { return c.fullscreenGiven && !c.fullscreen; }, true, false, false},
+    {"--fullscreen", [](const CommandLine& c) { return c.fullscreenGiven && c.fullscreen; }, true, false, false},
+    {"--resolution", [](const CommandLine& c) { return c.resolutionGiven; }, true, true, true},
+    {"--fsaa", [](const CommandLine& c) { return c.fsaaGiven; }, true, false, true},
+    {"--verbose", [](const CommandLine& c) { return c.verbose; }, true, false, false},
+    {"--audio-device", [](const CommandLine& c) { return !c.audioDevice.empty(); }, true, false, false},
+    {"--fps", [](const CommandLine& c) { return c.fpsGiven; }, false, false, true},
+    {"--size", [](const CommandLine& c) { return c.sizeGiven; }, false, false, true},
+    {"--from", [](const CommandLine& c) { return c.fromGiven; }, false, false, true},
+    {"--to", [](const CommandLine& c) { return c.toGiven; }, false, false, true},
+};
+
+std::string unusedFlagMessage(const char* flag, Mode mode) {
+    const std::string name = flag;
+    switch (mode) {
+        case Mode::RealTime:
+            if (name == "--fps")
+                return "--fps only applies with --render or --frames: the real-time demo runs at the display's rate";
+            return name + " only applies with --render or --frames";
+        case Mode::Plan: return name + " does nothing with --print-plan, which opens no window and plays nothing";
+        case Mode::Offline:
+            return name + " does nothing with --render or --frames, which open no window or audio device";
+    }
+    return name + " does nothing here";
 }
 
 // The rules that concern more than one option.
 bool checkCombination(const CommandLine& c, std::string* error) {
-    if (!c.renderFile.empty() && !c.framesDir.empty())
+    if (!c.renderFile.empty() && !c.framesDir.empty()) {
         *error = "--render and --frames exclude each other";
-    else if (c.fromGiven && c.toGiven && c.fromMs >= c.toMs)
+        return false;
+    }
+    if (c.printPlan && c.offline()) {
+        *error =
+            std::string("--print-plan and ") + (c.renderFile.empty() ? "--frames" : "--render") + " exclude each other";
+        return false;
+    }
+    if (c.fromGiven && c.toGiven && c.fromMs >= c.toMs) {
         *error = "--from must lie before --to";
-    else if (!c.offline() && (c.sizeGiven || c.fromGiven || c.toGiven))
-        *error = "--size, --from and --to only apply with --render or --frames";
-    else
-        return true;
-    return false;
+        return false;
+    }
+    if (!c.audioDevice.empty() && !c.listAudioDevices() && c.noMusic && !c.showDialog) {
+        *error = "--audio-device does nothing with --no-music and --no-dialog: no sound is played";
+        return false;
+    }
+    const Mode mode = c.offline() ? Mode::Offline : c.printPlan ? Mode::Plan : Mode::RealTime;
+    for (const FlagUse& use : kFlagUses) {
+        if (!use.given(c)) continue;
+        const bool applies = mode == Mode::RealTime ? use.realTime : mode == Mode::Plan ? use.plan : use.offline;
+        if (!applies) {
+            *error = unusedFlagMessage(use.name, mode);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-const char* commandLineUsage() {
-    return "usage: halcyone [options]\n"
-           "  (no options)             setup dialog, then the demo\n"
-           "  --no-dialog              skip the dialog: its defaults, changed by the flags below\n"
-           "  --windowed | --fullscreen\n"
-           "  --resolution WxH         1024x768 (default) or 1280x1024\n"
-           "  --fsaa N                 0, 2 or 4 (default 4)\n"
-           "  --no-music               silent run; the songs are still read for their lengths\n"
-           "  --seed N                 seed both random generators with N (unsigned 32-bit)\n"
-           "  --data DIR               media folder (default ./data)\n"
-           "  --verbose                print the chosen settings before the run, frame statistics after\n"
-           "  --print-plan             print the run plan and the structure as JSON, then exit\n"
-           "  --render FILE.mp4        render the whole demo offline, with its sound, to a video file\n"
-           "  --frames DIR             the same, to numbered PNG files and a WAV file\n"
-           "  --fps N                  offline frame rate (default 60)\n"
-           "  --size WxH               offline picture size (default the resolution)\n"
-           "  --from MS --to MS        offline: only this part of the time line\n"
-           "  --help, --version\n";
-}
-
 bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
     CommandLine c;
-    for (int i = 1; i < argc; ++i) {
-        const Option* option = findOption(argv[i]);
-        if (option == nullptr) {
-            *error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
-            return false;
+    CLI::App app("halcyone");
+    app.set_help_flag();
+    app.allow_extras();
+    addOptions(app, c);
+    // Both are plain flags, so the order on the command line decides which one a conflict names.
+    bool windowed = false, fullscreen = false;
+    app.add_flag("--windowed", windowed)->disable_flag_override();
+    app.add_flag("--fullscreen", fullscreen)->disable_flag_override();
+
+    // "--" ends the options; the program takes no operands, so anything after it is refused.
+    int optionCount = argc;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0) {
+            optionCount = i;
+            break;
         }
-        const char* value = nullptr;
-        if (option->takesValue) {
-            if (i + 1 >= argc) {
-                *error = option->complaint;
-                return false;
-            }
-            value = argv[++i];
-        }
-        std::string complaint;
-        if (!option->apply(value, &c, &complaint)) {
-            *error = complaint.empty() ? option->complaint : complaint;
-            return false;
-        }
+    try {
+        app.parse(optionCount, argv);
+    } catch (const CLI::ValidationError& e) {
+        *error = e.what();
+        return false;
+    } catch (const CLI::ParseError& e) {
+        *error = rewordMismatch(e.what());
+        return false;
+    }
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        // An argument that CLI11 could not place: the first one typed is the one to name.
+        *error = unknownArgument(extras.front(), false);
+        return false;
+    }
+    if (optionCount + 1 < argc) {
+        *error = unknownArgument(argv[optionCount + 1], true);
+        return false;
+    }
+    // Help and version answer whatever else is given.
+    if (c.help || c.version) {
+        *out = c;
+        return true;
+    }
+    if (windowed && fullscreen) {
+        *error = "--windowed and --fullscreen exclude each other";
+        return false;
+    }
+    if (windowed || fullscreen) {
+        c.fullscreenGiven = true;
+        c.fullscreen = fullscreen;
     }
     if (!checkCombination(c, error)) return false;
     *out = c;

@@ -15,12 +15,15 @@ struct CommandLine {
     bool noMusic = false;
     bool seedGiven = false;
     std::uint32_t seed = 0;
-    std::string dataDir = "data";
+    bool dataGiven = false;
+    std::string dataDir = "data";  // --data, or the folder the media search settles on
     bool verbose = false;
+    std::string audioDevice;  // --audio-device: a device name, "list", or empty for the default
 
     bool printPlan = false;
     std::string renderFile;  // --render FILE.mp4
     std::string framesDir;   // --frames DIR
+    bool fpsGiven = false;
     int fps = 60;
     bool sizeGiven = false;
     int outWidth = 0;
@@ -34,9 +37,10 @@ struct CommandLine {
     bool version = false;
 
     bool offline() const { return !renderFile.empty() || !framesDir.empty(); }
+    bool listAudioDevices() const { return audioDevice == "list"; }
 };
 
-// Fills *out from argv. On a bad command line returns false with a one-line message in *error.
+// Fills *out from argv ("--opt value" and "--opt=value"; "--" ends the options). On a bad command
+// line returns false with a one-line message in *error, which names the real cause: a mistyped
+// option gets a suggestion, a flag that does nothing in the chosen mode says so.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);
-
-const char* commandLineUsage();

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "audio/audio_device.h"        // Required for: AudioDevice::outputNames
 #include "audio/sound.h"               // Required for: Track::play
 #include "io/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "platform/demo_clock.h"       // Required for: demoClock
@@ -56,9 +58,9 @@ struct FullscreenGuard {
     ~FullscreenGuard() { glWindow.leaveFullscreen(); }
 };
 
-bool startLiveSound() {
+bool startLiveSound(const std::string& deviceName) {
     std::string reason;
-    switch (startSound(SoundOutput::Device, &reason)) {
+    switch (startSound(SoundOutput::Device, &reason, deviceName)) {
         case SoundStart::Started: return true;
         case SoundStart::NotCreated:
             std::fprintf(stderr, "halcyone: cannot create the sound system: %s\n", reason.c_str());
@@ -103,10 +105,9 @@ int runDemo(const CommandLine& commandLine) {
         DemoSettings = settingsFromFlags(commandLine);
     }
     if (commandLine.verbose) {
-        std::printf("halcyone: settings %dx%d fullscreen=%d music=%d fsaa=%d\n", DemoSettings.width,
-                    DemoSettings.height, DemoSettings.fullscreen ? 1 : 0, DemoSettings.musicEnabled ? 1 : 0,
-                    DemoSettings.fsaaSamples);
-        std::fflush(stdout);
+        std::fprintf(stderr, "halcyone: settings %dx%d fullscreen=%d music=%d fsaa=%d\n", DemoSettings.width,
+                     DemoSettings.height, DemoSettings.fullscreen ? 1 : 0, DemoSettings.musicEnabled ? 1 : 0,
+                     DemoSettings.fsaaSamples);
     }
 
     WindowRequest window;
@@ -130,7 +131,7 @@ int runDemo(const CommandLine& commandLine) {
             std::fprintf(stderr, "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz\n",
                          DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz());
     }
-    if (DemoSettings.musicEnabled && !startLiveSound()) return 1;
+    if (DemoSettings.musicEnabled && !startLiveSound(commandLine.audioDevice)) return 1;
 
     const std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCount();
     std::fprintf(stderr, "halcyone: seed %u\n", unsigned(seed));
@@ -150,5 +151,20 @@ int runDemo(const CommandLine& commandLine) {
     if (DemoSettings.musicEnabled) stopSound();
     if (commandLine.verbose) printFrameReport(stderr, frames);
     endIfInterrupted("");
+    return 0;
+}
+
+int listAudioDevices() {
+    std::vector<std::string> names;
+    std::string driver, reason;
+    if (!AudioDevice::outputNames(&names, &driver, &reason)) {
+        std::fprintf(stderr, "halcyone: %s\n", reason.c_str());
+        return 1;
+    }
+    if (names.empty())
+        std::fprintf(stderr,
+                     "halcyone: the '%s' audio driver names no output devices (SDL_AUDIODRIVER picks another)\n",
+                     driver.c_str());
+    for (const std::string& name : names) std::printf("%s\n", name.c_str());
     return 0;
 }

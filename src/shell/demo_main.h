@@ -11,3 +11,6 @@ int runDemo(const CommandLine& commandLine);
 
 // The dialog's defaults (1024x768, 4 samples, full screen, music on) changed by the flags.
 DemoSettingsRecord settingsFromFlags(const CommandLine& commandLine);
+
+// --audio-device list: the output devices' names on stdout, one a line. Returns the exit status.
+int listAudioDevices();

@@ -6,7 +6,7 @@
 #include "run/demo_globals.h"  // Required for: soundSystem, tracks
 #include "run/run_plan.h"      // Required for: RunPlan.currentSong
 
-SoundStart startSound(SoundOutput output, std::string* reason) {
+SoundStart startSound(SoundOutput output, std::string* reason, const std::string& deviceName) {
     try {
         soundSystem = Sound::create();
     } catch (const char* message) {
@@ -16,7 +16,7 @@ SoundStart startSound(SoundOutput output, std::string* reason) {
         *reason = e.what();
         return SoundStart::NotCreated;
     }
-    const bool started = output == SoundOutput::Device ? Sound::init() : Sound::initOffline();
+    const bool started = output == SoundOutput::Device ? Sound::init(deviceName) : Sound::initOffline();
     return started ? SoundStart::Started : SoundStart::NotStarted;
 }
 

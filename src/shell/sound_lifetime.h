@@ -12,5 +12,6 @@ enum class SoundStart {
     NotStarted,  // the device (or the offline mixer) did not start
 };
 
-SoundStart startSound(SoundOutput output, std::string* reason);
+// deviceName: the output device to play through (Device only); empty for the system's default.
+SoundStart startSound(SoundOutput output, std::string* reason, const std::string& deviceName = std::string());
 void stopSound();

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/demo_x.sh"
 start_demo --no-dialog --windowed --no-music --seed 7 --data "$work/no-media" --verbose
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
-grep -q '^halcyone: settings 1024x768 fullscreen=0 music=0 fsaa=4$' "$work/stdout" || fail "settings line"
+grep -q '^halcyone: settings 1024x768 fullscreen=0 music=0 fsaa=4$' "$work/stderr" || fail "settings line"
 grep -q '^halcyone: seed 7$' "$work/stderr" || fail "seed line"
 xdotool windowfocus --sync "$win"
 

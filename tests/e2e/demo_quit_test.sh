@@ -30,7 +30,7 @@ status=$(wait_exit 20) || fail "ESC did not end the full-screen demo"
 set +e
 "$halcyone" --fsaa 3 2>"$work/err"
 status=$?
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$halcyone" --no-dialog 2>"$work/nodisplay"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$halcyone" --no-dialog --data "$work/no-media" 2>"$work/nodisplay"
 nodisplay=$?
 set -e
 [[ $status == 2 ]] || fail "bad flag: status $status"
@@ -42,7 +42,7 @@ source "$(dirname "$0")/../../scripts/xserver.sh"
 trap 'stop_xserver; cleanup' EXIT
 start_xserver 1024x768
 set +e
-"$halcyone" --no-dialog --fullscreen --resolution 1280x1024 --no-music 2>"$work/nomode"
+"$halcyone" --no-dialog --fullscreen --resolution 1280x1024 --no-music --data "$work/no-media" 2>"$work/nomode"
 nomode=$?
 set -e
 stop_xserver

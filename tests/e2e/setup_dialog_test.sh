@@ -11,6 +11,8 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 export SDL_AUDIODRIVER=dummy
 
 work=$(mktemp -d)
+# An empty media folder: the dialog and the settings do not depend on the songs.
+mkdir "$work/no-media"
 pid=""
 window=""
 
@@ -60,7 +62,7 @@ start() {
   shift
   : >"$work/out"
   : >"$work/err"
-  env "$@" setsid "$binary" --verbose >"$work/out" 2>"$work/err" &
+  env "$@" setsid "$binary" --verbose --data "$work/no-media" >"$work/out" 2>"$work/err" &
   pid=$!
   window=""
   for _ in $(seq 100); do
@@ -91,7 +93,7 @@ expect_exit_0() {
   wait "$pid" || status=$?
   pid=""
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
-  grep -q 'settings' "$work/out" && fail "the demo was started"
+  grep -q 'settings' "$work/err" && fail "the demo was started"
   return 0
 }
 
@@ -100,14 +102,14 @@ expect_exit_0() {
 expect_settings() {
   local expected="halcyone: settings $1"
   for _ in $(seq 100); do
-    grep -q '^halcyone: settings' "$work/out" && break
+    grep -q '^halcyone: settings' "$work/err" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   local lines
-  lines=$(grep -c '^halcyone: settings' "$work/out" || true)
+  lines=$(grep -c '^halcyone: settings' "$work/err" || true)
   [ "$lines" = 1 ] || fail "expected one settings line, got $lines"
-  grep -qxF "$expected" "$work/out" || fail "expected '$expected'"
+  grep -qxF "$expected" "$work/err" || fail "expected '$expected'"
   for _ in $(seq 20); do dialog_open || break; sleep 0.1; done
   dialog_open && fail "the dialog is still on screen after Run"
   kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
@@ -177,7 +179,7 @@ expect_settings "1024x768 fullscreen=1 music=0 fsaa=4"
 
 case_name="no display"
 status=0
-DISPLAY=:65000 timeout 10 "$binary" >"$work/out" 2>"$work/err" || status=$?
+DISPLAY=:65000 timeout 10 "$binary" --data "$work/no-media" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
 [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'cannot open display ":65000"' "$work/err" ||
   fail "expected one line naming the display on stderr"

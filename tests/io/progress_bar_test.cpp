@@ -61,3 +61,38 @@ TEST(ProgressBar, AStoppedRenderShowsWhereItStopped) {
     std::fclose(f);
     EXPECT_NE(text.find(" 45%  45/100 frames"), std::string::npos) << text;
 }
+
+TEST(ProgressBar, FitsTheTerminalsWidth) {
+    const std::string label = "run-up to 0:30.000: ";
+    for (int columns : {20, 40, 50, 60, 80, 200}) {
+        SCOPED_TRACE(columns);
+        for (long done : {0L, 1L, 500L, 1000L}) {
+            const std::string line = ProgressBar::describeFitted(done, 1000, 10.0, columns, label);
+            EXPECT_LT(line.size(), size_t(columns)) << line;
+            EXPECT_EQ(line.compare(0, std::min(label.size(), size_t(columns - 1)), label, 0,
+                                   std::min(label.size(), size_t(columns - 1))),
+                      0)
+                << line;
+        }
+    }
+    // Wide enough: a bar, at most 30 columns, with everything else.
+    EXPECT_EQ(ProgressBar::describeFitted(500, 1000, 1.0, 200, ""), ProgressBar::describe(500, 1000, 1.0, true));
+    const std::string narrowBar = ProgressBar::describeFitted(500, 1000, 1.0, 60, "");
+    EXPECT_EQ(narrowBar.front(), '[');
+    EXPECT_NE(narrowBar.find("500/1000 frames"), std::string::npos) << narrowBar;
+    // Too narrow for the bar, then for the counts: the share, rate and time left stay.
+    EXPECT_EQ(ProgressBar::describeFitted(250, 1000, 10.0, 45, ""), " 25%  250/1000 frames  25.0 fps  0:30 left");
+    EXPECT_EQ(ProgressBar::describeFitted(250, 1000, 10.0, 30, ""), " 25%  25.0 fps  0:30 left");
+    // Unknown width: the full line with the full bar.
+    EXPECT_EQ(ProgressBar::describeFitted(500, 1000, 1.0, 0, ""), ProgressBar::describe(500, 1000, 1.0, true));
+}
+
+TEST(ProgressBar, TerminalWidthFromTheTerminalElseColumns) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    // A file is no terminal: $COLUMNS decides, when it is a sane number.
+    EXPECT_EQ(ProgressBar::terminalColumns(fileno(f), "57"), 57);
+    EXPECT_EQ(ProgressBar::terminalColumns(fileno(f), "wide"), 0);
+    EXPECT_EQ(ProgressBar::terminalColumns(fileno(f), nullptr), 0);
+    std::fclose(f);
+}

@@ -206,17 +206,18 @@ TEST(OfflineRender, BadRequestsGiveOneLineAndLeaveNothing) {
     }
 }
 
-TEST(OfflineRender, AMissingDataFolderRendersWithTheFallbackLengths) {
+TEST(OfflineRender, AnEmptyDataFolderRendersWithTheFallbackLengths) {
     ScratchDir dir;
     const std::string frames = dir.file("frames");
+    std::filesystem::create_directories(dir.file("empty-data"));
     const ProgramResult r = halcyone({"--size", "320x240", "--fps", "2", "--seed", "9", "--data",
-                                      dir.file("no-such-data"), "--frames", frames, "--from", "120000"});
+                                      dir.file("empty-data"), "--frames", frames, "--from", "120000"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Two songs of 60 s: the demo ends between 123.5 and 126.5 s.
     const int count = countFrames(frames);
     EXPECT_GE(count, 7);
     EXPECT_LE(count, 15);
-    EXPECT_NE(r.err.find("no-such-data/"), std::string::npos) << r.err;  // the missing songs were named
+    EXPECT_NE(r.err.find("empty-data/"), std::string::npos) << r.err;  // the missing songs were named
 }
 
 TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
@@ -224,6 +225,7 @@ TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     const std::string video = dir.file("long.mp4");
     RunningProgram child;
     // Without media the songs fall back to a minute each: long enough to interrupt.
+    std::filesystem::create_directories(dir.file("none"));
     ASSERT_TRUE(child.start({HALCYONE_BINARY, "--size", "320x240", "--fps", "10", "--seed", "4", "--data",
                              dir.file("none"), "--render", video}));
     ASSERT_TRUE(child.waitForStderr(" frames ", 60000)) << child.err();
@@ -249,4 +251,33 @@ TEST(OfflineRender, NoMusicGivesASilentTrackOfTheFramesLength) {
     const std::string sound = readWholeFile(frames + "/sound.wav");
     ASSERT_EQ(sound.size(), 44u + 15u * 4410u * 4u);
     EXPECT_EQ(sound.find_first_not_of('\0', 44), std::string::npos);
+}
+
+TEST(OfflineRender, EachContainerGetsCodecsItHolds) {
+    Fixture f;
+    struct Case {
+        const char* name;
+        const char* videoCodec;
+        const char* audioCodec;
+    };
+    // Only the short window of a second: the codecs are what is checked.
+    const Case cases[] = {{"part.webm", "vp9", "opus"}, {"part.MKV", "h264", "aac"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string video = f.dir.file(c.name);
+        const ProgramResult r = halcyone(plus(small(f, "5"), {"--render", video, "--from", "1.5", "--to", "0:02.5"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<StreamInfo> streams = probeStreams(video);
+        EXPECT_EQ(streamOfType(streams, "video")["codec_name"], c.videoCodec);
+        EXPECT_EQ(streamOfType(streams, "video")["pix_fmt"], "yuv420p");
+        EXPECT_EQ(streamOfType(streams, "audio")["codec_name"], c.audioCodec);
+    }
+
+    // Any other name is refused before anything is drawn.
+    const ProgramResult r = halcyone(plus(small(f, "5"), {"--render", f.dir.file("demo.avi")}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(".mp4, .mov, .mkv or .webm"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("seed"), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(f.dir.file("demo.avi")));
+    EXPECT_FALSE(fileExists(f.dir.file("demo.partial.avi")));
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "shell/command_line.h"
+#include "shell/time_argument.h"
 
 namespace {
 bool parse(std::vector<const char*> args, CommandLine* c, std::string* error) {
@@ -17,6 +19,7 @@ TEST(CommandLine, NoFlagsMeansTheDialog) {
     ASSERT_TRUE(parse({}, &c, &error));
     EXPECT_TRUE(c.showDialog);
     EXPECT_FALSE(c.offline());
+    EXPECT_FALSE(c.dataGiven);
     EXPECT_EQ(c.dataDir, "data");
 }
 
@@ -35,6 +38,7 @@ TEST(CommandLine, GoodFlags) {
     EXPECT_TRUE(c.noMusic);
     EXPECT_EQ(c.seed, 4294967295u);
     EXPECT_EQ(c.dataDir, "/tmp/m");
+    EXPECT_TRUE(c.dataGiven);
 
     ASSERT_TRUE(
         parse({"--render", "x.mp4", "--fps", "30", "--size", "320x240", "--from", "0", "--to", "2000"}, &c, &error));
@@ -43,26 +47,116 @@ TEST(CommandLine, GoodFlags) {
     EXPECT_EQ(c.toMs, 2000);
 }
 
+TEST(CommandLine, EqualsFormsAndTheEndOfOptions) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse({"--seed=42", "--data=/tmp/a=b", "--render=-odd.mp4", "--size=320x240", "--"}, &c, &error))
+        << error;
+    EXPECT_EQ(c.seed, 42u);
+    EXPECT_EQ(c.dataDir, "/tmp/a=b");
+    EXPECT_EQ(c.renderFile, "-odd.mp4");
+    EXPECT_EQ(c.outWidth, 320);
+    // The last of a repeated option counts.
+    ASSERT_TRUE(parse({"--print-plan", "--seed", "1", "--seed=2"}, &c, &error)) << error;
+    EXPECT_EQ(c.seed, 2u);
+    ASSERT_TRUE(parse({"-h"}, &c, &error));
+    EXPECT_TRUE(c.help);
+    ASSERT_TRUE(parse({"-V"}, &c, &error));
+    EXPECT_TRUE(c.version);
+    // Help answers whatever else is given, as long as it parses.
+    ASSERT_TRUE(parse({"--fps", "30", "--help"}, &c, &error)) << error;
+}
+
+TEST(CommandLine, TimesInEveryForm) {
+    struct Case {
+        const char* text;
+        int ms;  // -1: refused
+    };
+    const Case cases[] = {
+        {"0", 0},           {"90500", 90500},     {"90.5", 90500},      {"90.25", 90250},    {"0.001", 1},
+        {"1:30", 90000},    {"01:30.5", 90500},   {"1:02:03", 3723000}, {"0:00:01.5", 1500}, {"2147483647", 2147483647},
+        {"", -1},           {"1.", -1},           {".5", -1},           {"1.2345", -1},      {"1:60", -1},
+        {"1:5", -1},        {"1:2:3:4", -1},      {"-5", -1},           {"5s", -1},          {"2147483648", -1},
+        {"1:00:00:00", -1}, {"596524:00:00", -1}, {" 5", -1},           {"1::00", -1},
+    };
+    for (const Case& k : cases) {
+        int ms = -7;
+        EXPECT_EQ(parseTimeArgument(k.text, &ms), k.ms >= 0) << k.text;
+        if (k.ms >= 0) {
+            EXPECT_EQ(ms, k.ms) << k.text;
+        }
+    }
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse({"--frames", "d", "--from", "1:00", "--to=61.5"}, &c, &error)) << error;
+    EXPECT_EQ(c.fromMs, 60000);
+    EXPECT_EQ(c.toMs, 61500);
+}
+
 TEST(CommandLine, BadFlagsGiveOneLineErrors) {
-    const std::vector<std::vector<const char*>> bad = {{"--bogus"},
-                                                       {"--resolution", "800x600"},
-                                                       {"--fsaa", "3"},
-                                                       {"--fsaa"},
-                                                       {"--seed", "-1"},
-                                                       {"--seed", "4294967296"},
-                                                       {"--seed", "12ab"},
-                                                       {"--data"},
-                                                       {"--windowed", "--fullscreen"},
-                                                       {"--fps", "0"},
-                                                       {"--size", "x"},
-                                                       {"--render", "a.mp4", "--frames", "d"},
-                                                       {"--render", "a.mp4", "--from", "5", "--to", "5"},
-                                                       {"--from", "5"}};
-    for (const auto& args : bad) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;  // part of the message
+    };
+    const std::vector<Case> bad = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--sed", "4"}, "did you mean --seed?"},
+        {{"-seed", "4"}, "did you mean --seed?"},
+        {{"--rend", "x.mp4"}, "did you mean --render?"},
+        {{"--no-musik"}, "did you mean --no-music?"},
+        {{"--", "x.mp4"}, "unexpected argument 'x.mp4'"},
+        {{"x.mp4"}, "unexpected argument 'x.mp4'"},
+        {{"--resolution", "800x600"}, "1024x768 or 1280x1024"},
+        {{"--fsaa", "3"}, "--fsaa takes 0, 2 or 4"},
+        {{"--fsaa=3"}, "--fsaa takes 0, 2 or 4"},
+        {{"--fsaa"}, "--fsaa takes 0, 2 or 4"},
+        {{"--no-music=1"}, "--no-music takes no value"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed takes an unsigned 32-bit number"},
+        {{"--seed", "12ab"}, "--seed takes an unsigned 32-bit number"},
+        {{"--data"}, "--data needs a folder"},
+        {{"--data="}, "--data needs a folder"},
+        {{"--windowed", "--fullscreen"}, "exclude each other"},
+        {{"--frames", "d", "--fps", "0"}, "--fps takes a number"},
+        {{"--frames", "d", "--size", "x"}, "--size takes WxH"},
+        {{"--frames", "d", "--from", "1:70"}, "--from takes a time"},
+        {{"--render", "a.mp4", "--frames", "d"}, "exclude each other"},
+        {{"--render", "a.mp4", "--from", "5", "--to", "5"}, "--from must lie before --to"},
+        {{"--render", "a.mp4", "--to", "0"}, "--to 0 leaves nothing to render"},
+        {{"--print-plan", "--render", "a.mp4"}, "--print-plan and --render exclude each other"},
+        // Flags that would do nothing in the chosen mode.
+        {{"--from", "5"}, "--from only applies with --render or --frames"},
+        {{"--fps", "30"}, "--fps only applies with --render or --frames"},
+        {{"--no-dialog", "--size", "320x240"}, "--size only applies"},
+        {{"--render", "a.mp4", "--windowed"}, "--windowed does nothing with --render"},
+        {{"--frames", "d", "--no-dialog"}, "--no-dialog does nothing with --render"},
+        {{"--frames", "d", "--verbose"}, "--verbose does nothing"},
+        {{"--frames", "d", "--audio-device", "x"}, "--audio-device does nothing"},
+        {{"--no-dialog", "--no-music", "--audio-device", "x"}, "--audio-device does nothing with --no-music"},
+        {{"--print-plan", "--fsaa", "2"}, "--fsaa does nothing with --print-plan"},
+        {{"--print-plan", "--fullscreen"}, "--fullscreen does nothing with --print-plan"},
+        {{"--print-plan", "--fps", "30"}, "--fps does nothing with --print-plan"},
+    };
+    for (const Case& k : bad) {
         CommandLine c;
         std::string error;
-        EXPECT_FALSE(parse(args, &c, &error)) << args[0];
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(parse(k.args, &c, &error)) << k.args[0];
+        EXPECT_NE(error.find(k.says), std::string::npos) << k.args[0] << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, FlagsKeptWhereTheyMeanSomething) {
+    const std::vector<std::vector<const char*>> good = {
+        {"--render", "a.mp4", "--fsaa", "2", "--resolution", "1280x1024", "--no-music", "--seed", "1"},
+        {"--print-plan", "--resolution", "1280x1024", "--no-music", "--data", "d"},
+        {"--no-dialog", "--fullscreen", "--fsaa", "0", "--verbose", "--audio-device", "list"},
+        {"--no-dialog", "--audio-device", "Built-in Audio"},
+        {"--no-music", "--audio-device", "Built-in Audio"},  // the dialog may turn the music on
+    };
+    for (const auto& args : good) {
+        CommandLine c;
+        std::string error;
+        EXPECT_TRUE(parse(args, &c, &error)) << args[0] << ": " << error;
     }
 }

@@ -83,14 +83,15 @@ TEST(PlanReport, BinaryPrintsOneRepeatableJsonObject) {
     EXPECT_NE(printPlan({"--seed", "43", "--data", folder.path()}).out, first.out);
 }
 
-TEST(PlanReport, WorksWithoutADataFolderAndWithoutASeed) {
-    const ProgramResult missing = printPlan({"--seed", "7", "--data", "/nonexistent/halcyone-data"});
+TEST(PlanReport, WorksWithAnEmptyDataFolderAndWithoutASeed) {
+    ScratchDir empty;
+    const ProgramResult missing = printPlan({"--seed", "7", "--data", empty.path()});
     EXPECT_EQ(missing.status, 0) << missing.err;
     // Both songs take the fallback length.
     EXPECT_EQ(nlohmann::ordered_json::parse(missing.out)["songLengthMs"],
               nlohmann::ordered_json::array({60000, 60000}));
 
-    const ProgramResult unseeded = printPlan({"--data", "/nonexistent/halcyone-data"});
+    const ProgramResult unseeded = printPlan({"--data", empty.path()});
     EXPECT_EQ(unseeded.status, 0) << unseeded.err;
     const nlohmann::ordered_json plan = nlohmann::ordered_json::parse(unseeded.out);
     EXPECT_EQ(plan.begin().key(), "seed");

@@ -7,6 +7,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 [[ -n "${DISPLAY:-}" ]] || { echo "no DISPLAY: run under scripts/test" >&2; exit 1; }
 halcyone=$(realpath "$1")
 work=$(mktemp -d)
+# A media folder that holds nothing: every song falls back to a minute of silence.
+mkdir "$work/no-media"
 demo_group=""
 
 cleanup() {

@@ -1,0 +1,51 @@
+#include "io/video_container.h"
+
+#include <cctype>
+
+namespace {
+
+// H.264 that every player takes. The encoder shares the machine with the renderer: veryfast costs
+// half of what fast does per frame, at the same quality setting.
+const std::vector<std::string> kH264Aac = {"-c:v",     "libx264", "-preset", "veryfast", "-crf", "18",
+                                           "-pix_fmt", "yuv420p", "-c:a",    "aac",      "-b:a", "192k"};
+
+// VP9 at constant quality; the "good" deadline at cpu-used 5 keeps the encoder from becoming the
+// bottleneck. Opus runs at 48 kHz: ffmpeg resamples the mix for it.
+const std::vector<std::string> kVp9Opus = {"-c:v",      "libvpx-vp9", "-crf",      "31",      "-b:v",    "0",
+                                           "-deadline", "good",       "-cpu-used", "5",       "-row-mt", "1",
+                                           "-pix_fmt",  "yuv420p",    "-c:a",      "libopus", "-b:a",    "160k"};
+
+const VideoContainer kContainers[] = {
+    {".mp4", kH264Aac},
+    {".mov", kH264Aac},
+    {".mkv", kH264Aac},
+    {".webm", kVp9Opus},
+};
+
+std::string lowerExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot);
+    for (char& ch : extension) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return extension;
+}
+
+}  // namespace
+
+const VideoContainer* videoContainerFor(const std::string& path) {
+    const std::string extension = lowerExtension(path);
+    for (const VideoContainer& container : kContainers)
+        if (extension == container.extension) return &container;
+    return nullptr;
+}
+
+std::string videoContainerList() {
+    std::string list;
+    const size_t count = sizeof kContainers / sizeof kContainers[0];
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) list += i + 1 == count ? " or " : ", ";
+        list += kContainers[i].extension;
+    }
+    return list;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// What --help and --version print on stdout.
+#include <string>
+
+std::string helpText();
+
+// Where this copy came from: handed in by main(), which alone is rebuilt when the commit changes.
+struct BuildInfo {
+    std::string commit;
+    std::string buildType;
+};
+
+// The version, the build's origin, and the libraries the program runs with, one per line.
+std::string versionText(const BuildInfo& build);
