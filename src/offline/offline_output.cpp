@@ -53,11 +53,15 @@ bool OfflineOutput::writeSound(const float* samples, std::int64_t frames, std::s
 }
 
 bool OfflineOutput::writeFrame(const unsigned char* rgba, std::string* error) {
+    return writeFrame(rgba, wav_.framesWritten(), error);
+}
+
+bool OfflineOutput::writeFrame(const unsigned char* rgba, std::int64_t soundAtFrame, std::string* error) {
     bool ok = true;
     if (kind_ == OfflineOutputKind::Video)
         ok = video_.writeFrame(rgba, error);
     else if (kind_ == OfflineOutputKind::Frames) {
-        soundAtFrame_.push_back(wav_.framesWritten());
+        soundAtFrame_.push_back(soundAtFrame);
         ok = pngs_.write(rgba, error);
     }
     if (ok) ++frames_;

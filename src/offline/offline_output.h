@@ -21,8 +21,13 @@ public:
     // Checks the destination and opens it. False with a one-line reason.
     bool open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format, std::string* error);
     bool writeSound(const float* samples, std::int64_t frames, std::string* error);
-    // rgba: the frame's rows bottom-up, alpha 255.
+    // rgba: the frame's rows bottom-up, alpha 255. The frame's sound begins where the sound written
+    // so far ends.
     bool writeFrame(const unsigned char* rgba, std::string* error);
+    // The same for a frame handed over later than it was drawn: soundAtFrame is soundFramesWritten()
+    // as it was when the frame was drawn.
+    bool writeFrame(const unsigned char* rgba, std::int64_t soundAtFrame, std::string* error);
+    std::int64_t soundFramesWritten() const { return wav_.framesWritten(); }
     // The normal end: the files get their names.
     bool finish(std::string* error);
     // After Ctrl-C: what was written is closed properly and kept; *where says where it is.

@@ -273,7 +273,11 @@ public:
             r_->output.writeFrame(nullptr, &r_->error);
             return true;
         }
-        return !readback_.push(&pixels_) || write();
+        // The sound up to this frame is written already; the frame itself goes out a frame later.
+        const std::int64_t soundAtThisFrame = r_->output.soundFramesWritten();
+        const bool ok = !readback_.push(&pixels_) || write();
+        soundAtPendingFrame_ = soundAtThisFrame;
+        return ok;
     }
 
     // The frame still waiting for its read, at the end.
@@ -282,12 +286,13 @@ public:
 private:
     bool write() {
         forceOpaque(pixels_.data(), pixels_.size() / 4);
-        return r_->output.writeFrame(pixels_.data(), &r_->error);
+        return r_->output.writeFrame(pixels_.data(), soundAtPendingFrame_, &r_->error);
     }
 
     Render* r_;
     DelayedReadback readback_;
     std::vector<unsigned char> pixels_;
+    std::int64_t soundAtPendingFrame_ = 0;
 };
 
 // Draws every frame up to the end of the demo, of --to or of an interruption, writing those from
@@ -420,7 +425,10 @@ int runOfflineRender(const CommandLine& c) {
     job.path = !c.renderFile.empty() ? c.renderFile : c.framesDir;
     job.width = c.sizeGiven ? c.outWidth : c.width;
     job.height = c.sizeGiven ? c.outHeight : c.height;
-    if (job.output == OfflineOutputKind::Video && videoContainerFor(job.path) == nullptr) {
+    // A target that may not be replaced at all (a device, a FIFO) is refused for that, further on,
+    // rather than for its name.
+    if (job.output == OfflineOutputKind::Video && whyNotReplaceable(job.path).empty() &&
+        videoContainerFor(job.path) == nullptr) {
         std::fprintf(stderr, "halcyone: --render %s: the name must end in %s\n", job.path.c_str(),
                      videoContainerList().c_str());
         return 2;

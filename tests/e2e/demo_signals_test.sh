@@ -20,6 +20,8 @@ expect_end() {
   [[ -z "$(window_id "VSYNC!")" ]] || fail "the VSYNC box outlived the program"
 }
 
+mkdir -p "$work/no-media"
+
 # The setup dialog is start-up: nothing to give back yet.
 start_demo --data "$work/no-media"
 wait_window "Halcyone" 30 > /dev/null || fail "no setup dialog"
@@ -30,7 +32,12 @@ start_demo --no-dialog --windowed --no-music --data "$work/no-media"
 wait_window "VSYNC!" 30 > /dev/null || fail "no VSYNC box"
 expect_end HUP 129 "halcyone: stopped by SIGHUP during start-up"
 
-# The demo running, full screen: the mode goes back before the program ends.
+# The demo running, full screen: the mode goes back before the program ends. Full screen takes
+# exactly the size asked for, so the test display gets a 1024x768 mode beside its own.
+if ! xrandr | grep -q '^ *1024x768 '; then
+  xrandr --newmode 1024x768 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync 2>/dev/null || true
+  xrandr --addmode screen 1024x768 || fail "cannot add a 1024x768 mode to the test display"
+fi
 for signal in TERM INT; do
   start_demo --no-dialog --fullscreen --resolution 1024x768 --no-music --data "$work/no-media" --verbose
   dismiss_vsync_box

@@ -68,6 +68,13 @@ int countLines(const std::string& text, const std::string& part) {
     return n;
 }
 
+// A media folder that holds nothing: the songs fall back to their default lengths, no cards.
+std::string emptyFolder(const ScratchDir& dir) {
+    const std::string path = dir.file("empty");
+    ::mkdir(path.c_str(), 0755);
+    return path;
+}
+
 std::string signalName(int number) { return number == SIGINT ? "SIGINT" : number == SIGTERM ? "SIGTERM" : "SIGHUP"; }
 
 // The data folder's sound bytes for `frames` frames at 10 fps: 4410 stereo 16-bit frames each.
@@ -87,7 +94,7 @@ TEST(OfflineFaults, EachSignalStopsARenderAndKeepsWhatWasWritten) {
         RunningProgram child;
         // Without media the songs fall back to a minute each: long enough to interrupt.
         ASSERT_TRUE(child.start({HALCYONE_BINARY, "--size", "160x120", "--fps", "10", "--seed", "4", "--data",
-                                 dir.file("none"), c.video ? "--render" : "--frames", out}));
+                                 emptyFolder(dir), c.video ? "--render" : "--frames", out}));
         ASSERT_TRUE(child.waitForStderr(" frames ", 60000)) << child.err();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         child.signal(c.signal);
@@ -218,7 +225,7 @@ TEST(OfflineFaults, OutputTargetsThatAreNotFilesAreRefusedBeforeAnythingIsLoaded
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const ProgramResult r =
-            halcyone({"--size", "160x120", "--seed", "6", "--data", dir.file("none"), "--render", c.path});
+            halcyone({"--size", "160x120", "--seed", "6", "--data", emptyFolder(dir), "--render", c.path});
         EXPECT_EQ(r.status, 1);
         // The seed, then the one line: no song was looked for, nothing was drawn.
         EXPECT_EQ(r.err, "halcyone: seed 6\nhalcyone: cannot write " + c.path + ": it is " + c.what +
@@ -235,7 +242,7 @@ TEST(OfflineFaults, AKeptPartSurvivesTheNextRenderToTheSameName) {
     ScratchDir dir;
     const std::string video = dir.file("clip.mp4");
     writeFile(FfmpegWriter::partialName(video), {'o', 'l', 'd'});
-    const ProgramResult r = halcyone({"--size", "160x120", "--fps", "5", "--seed", "7", "--data", dir.file("none"),
+    const ProgramResult r = halcyone({"--size", "160x120", "--fps", "5", "--seed", "7", "--data", emptyFolder(dir),
                                       "--render", video, "--to", "600"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(streamOfType(probeStreams(video), "video")["nb_frames"], "3");
@@ -251,7 +258,7 @@ TEST(OfflineFaults, AFullDiskKeepsTheWholeFramesAndTheirSound) {
     if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=96k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string frames = mountPoint + "/frames";
-    const ProgramResult r = halcyone({"--size", "160x120", "--fps", "10", "--seed", "8", "--data", dir.file("none"),
+    const ProgramResult r = halcyone({"--size", "160x120", "--fps", "10", "--seed", "8", "--data", emptyFolder(dir),
                                       "--frames", frames, "--to", "20000"});
     const int kept = countFrames(frames);
     const bool hasSound = fileExists(frames + "/sound.wav");
