@@ -5,8 +5,8 @@
 //   cores, ffmpeg included) and the CPU the output costs per frame beyond the drawing;
 // - BM_OfflineMemory: peak resident memory of a short and a long --frames render (flat: no growth
 //   with the number of frames) and the program's own share beside a bare GL program;
-// - BM_EffectCulling: each effect's whole window drawn at 640x480 without and with the skipping of
-//   boxes outside the view.
+// - BM_EffectCulling: each effect's whole window drawn at 640x480 without and with the speed work:
+//   the skipping of boxes outside the view, the boxes' vertex arrays and the heap kept for reuse.
 //
 // Each render runs in a fresh process (this program started again with HALCYONE_OFFLINE_BENCH_JOB
 // set, running only its child case), since a run's set-up and its GL context exist once per
@@ -34,6 +34,7 @@
 #include "offline/offline_render.h"
 #include "platform/framebuffer.h"
 #include "platform/gl_window.h"
+#include "platform/heap_policy.h"
 #include "support/running_program.h"
 
 namespace {
@@ -98,6 +99,8 @@ void runChildJob(benchmark::State& state) {
     } else {
         boxCullingEnabled = c.culling != 0;
         boxBatchingEnabled = c.culling != 0;
+        // As the program sets it; the plain side is the drawing as it was before the speed work.
+        if (c.culling != 0) keepFreedHeapForReuse();
         OfflineJob job;
         job.output = OfflineOutputKind(c.kind);
         job.path = c.path;
@@ -293,7 +296,7 @@ bool effectWindows(int windows[2][2], std::string* error) {
 }
 
 // range(0): the effect (0 or 1). Its whole window at 640x480 and 30 fps, drawn alone without and then
-// with the culling.
+// with the speed work.
 void BM_EffectCulling(benchmark::State& state) {
     const int effect = int(state.range(0));
     int windows[2][2];

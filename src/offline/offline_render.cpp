@@ -22,6 +22,7 @@
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
 #include "platform/framebuffer.h"      // Required for: DelayedReadback, forceOpaque
 #include "platform/gl_window.h"        // Required for: glWindow
+#include "platform/heap_policy.h"      // Required for: keepFreedHeapForReuse
 #include "platform/loading_screen.h"   // Required for: renderLoadingFrame
 #include "platform/system_services.h"  // Required for: bootTickCount
 #include "run/demo_globals.h"          // Required for: tracks, clearColour
@@ -447,6 +448,7 @@ int runOfflineRender(const CommandLine& c) {
     job.dataDir = c.dataDir;
     std::fprintf(stderr, "halcyone: seed %u\n", job.seed);
 
+    keepFreedHeapForReuse();
     const OfflineResult result = renderOffline(job);
     if (result.interrupted) {
         std::fflush(stderr);

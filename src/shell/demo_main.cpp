@@ -12,6 +12,7 @@
 #include "io/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "platform/demo_clock.h"       // Required for: demoClock
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
+#include "platform/heap_policy.h"      // Required for: keepFreedHeapForReuse
 #include "platform/system_services.h"  // Required for: bootTickCount, missingDisplayReason
 #include "run/demo_globals.h"          // Required for: tracks
 #include "run/demo_settings.h"         // Required for: DemoSettingsRecord, DemoSettings
@@ -86,6 +87,7 @@ DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
 int runDemo(const CommandLine& commandLine) {
     // Until the window is up nothing needs restoring: a signal ends the start-up at once.
     endAtOnceOnInterrupt("start-up");
+    keepFreedHeapForReuse();
     setDataDir(commandLine.dataDir);
     const char* noDisplay = missingDisplayReason();
     if (*noDisplay != '\0') {
