@@ -24,9 +24,7 @@ public:
     void flush();
 
 private:
-    std::vector<float> vertices_;  // x, y, z per corner
-    std::vector<float> colours_;   // r, g, b, a per corner
-    std::vector<float> normals_;   // x, y, z per corner
+    std::vector<float> vertices_;  // r, g, b, a, normal x, y, z, x, y, z per corner
     float lastColour_[4] = {0, 0, 0, 0};
     Vec3 lastNormal_;
     bool blending_ = false;
