@@ -42,11 +42,7 @@ for signal in TERM INT; do
   start_demo --no-dialog --fullscreen --resolution 1024x768 --no-music --data "$work/no-media" --verbose
   dismiss_vsync_box
   wait_window "Halcyone :: Mirelight" 30 > /dev/null || fail "no demo window"
-  deadline=$((SECONDS + 60))
-  until grep -q "^halcyone: first frame" "$work/stderr"; do
-    ((SECONDS < deadline)) || fail "no first frame"
-    sleep 0.2
-  done
+  wait_first_frame 60 || fail "no first frame"
   number=$(kill -l "$signal")
   expect_end "$signal" $((128 + number)) "halcyone: stopped by SIG$signal"
   size=$(xwininfo -root | awk '/-geometry/ { print $2 }')

@@ -25,10 +25,8 @@ done
 # Asked for by name, the offscreen driver runs the demo (no key reaches it: cleanup ends it).
 export SDL_VIDEODRIVER=offscreen
 start_demo --no-dialog --windowed --no-music --data "$work/no-media" --verbose
-deadline=$((SECONDS + 60))
-until grep -q "first frame" "$work/stderr" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "SDL_VIDEODRIVER=offscreen: no frame drawn"
+if ! wait_first_frame 60; then
   [[ ! -s "$work/rc" ]] || fail "SDL_VIDEODRIVER=offscreen: ended with status $(cat "$work/rc")"
-  sleep 0.2
-done
+  fail "SDL_VIDEODRIVER=offscreen: no frame drawn"
+fi
 echo "ok"

@@ -32,12 +32,10 @@ unset DISPLAY
 export SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$socket"
 start_demo --no-dialog --windowed --no-music --data "$work/no-media" --verbose
 export DISPLAY=$x_display
-deadline=$((SECONDS + 60))
-until grep -q "first frame" "$work/stderr" 2>/dev/null; do
-  ((SECONDS < deadline)) || fail "no frame drawn under Wayland"
+if ! wait_first_frame 60; then
   [[ ! -s "$work/rc" ]] || fail "the demo ended with status $(cat "$work/rc") under Wayland"
-  sleep 0.2
-done
+  fail "no frame drawn under Wayland"
+fi
 sleep 1
 shot "$output" "$work/demo.png"
 after=$(mean "$work/demo.png" "$desktop")

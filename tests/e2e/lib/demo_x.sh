@@ -41,6 +41,17 @@ wait_exit() {
   cat "$work/rc"
 }
 
+# wait_first_frame SECONDS: waits until a demo started with --verbose reports its first frame; fails
+# when the time runs out or the demo ends first (its status is then in $work/rc).
+wait_first_frame() {
+  local deadline=$((SECONDS + $1))
+  until grep -q "^halcyone: first frame" "$work/stderr" 2>/dev/null; do
+    [[ ! -s "$work/rc" ]] || return 1
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
 # window_id TITLE: the id of a top-level window with exactly this title, if any (SDL windows are not
 # found by xdotool's name search).
 window_id() {
