@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "gfx/draw_pieces.h"
 #include "gfx/quad_batch.h"
 #include "math/timing.h"  // Required for: linearRamp
 
@@ -94,8 +95,16 @@ void Box::drawOffset(float alpha, const Vec3& offset, const ViewFrustum* view) c
         if (leaveCurrentAsDrawn(alpha, !joined)) glEnable(GL_BLEND);
         return;
     }
-    if (!joined && lid) lid->drawOffset(alpha, offset);
-    for (const auto& face : faces) {
-        if (face) face->drawOffset(alpha, offset);
+    std::size_t drawn = 0;
+    if (!joined && lid) {
+        lid->drawOffset(alpha, offset);
+        ++drawn;
     }
+    for (const auto& face : faces) {
+        if (face) {
+            face->drawOffset(alpha, offset);
+            ++drawn;
+        }
+    }
+    facesDrawn(drawn);
 }

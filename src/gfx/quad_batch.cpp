@@ -4,12 +4,17 @@
 
 #include "gfx/quad.h"
 
+namespace {
+constexpr size_t kFloatsPerQuad = 4 * 10;
+}  // namespace
+
 void QuadBatch::add(const Quad& quad, float alpha, bool blending) {
     blending_ = blending;
     for (const Vec3* c : quad.corners)
         vertices_.insert(vertices_.end(), {quad.colour.x, quad.colour.y, quad.colour.z, alpha, quad.normal.x,
                                            quad.normal.y, quad.normal.z, c->x, c->y, c->z});
     leaveCurrent(quad, alpha);
+    if (vertices_.size() >= kFacesPerPiece * kFloatsPerQuad) flush();
 }
 
 void QuadBatch::leaveCurrent(const Quad& quad, float alpha) {
@@ -25,7 +30,8 @@ void QuadBatch::flush() {
     // One interleaved array: the driver fetches each corner's colour, normal and position from one
     // place, measurably faster than three arrays. It leaves only these three arrays enabled.
     glInterleavedArrays(GL_C4F_N3F_V3F, 0, vertices_.data());
-    glDrawArrays(GL_QUADS, 0, GLsizei(vertices_.size() / 10));
+    const size_t faces = vertices_.size() / kFloatsPerQuad;
+    glDrawArrays(GL_QUADS, 0, GLsizei(faces * 4));
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -34,4 +40,5 @@ void QuadBatch::flush() {
     glColor4fv(lastColour_);
     glNormal3fv(&lastNormal_.x);
     vertices_.clear();
+    facesDrawn(faces);
 }

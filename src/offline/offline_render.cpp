@@ -31,7 +31,7 @@
 #include "shell/command_line.h"        // Required for: CommandLine
 #include "shell/frame.h"               // Required for: drawDemoFrame, finishDemoFrame
 #include "shell/media_paths.h"         // Required for: setDataDir, dataDir
-#include "shell/platform_glue.h"       // Required for: buildFonts
+#include "shell/platform_glue.h"       // Required for: buildFonts, handBoxPiecesToWindow
 #include "shell/run_setup.h"           // Required for: RunSetupHooks, setUpRun
 
 namespace {
@@ -185,6 +185,7 @@ bool startUp(Render* r) {
     }
     if (!r->mix.start(r->job.music, &r->error)) return false;
     buildFonts();
+    handBoxPiecesToWindow();
     renderLoadingFrame(0.0f, clearColour);
     RunSetupHooks hooks;
     hooks.progress = loadingProgress;

@@ -27,6 +27,10 @@ GLExtensions lookUp() {
     find(&e.bufferData, "glBufferData", "glBufferDataARB");
     find(&e.mapBuffer, "glMapBuffer", "glMapBufferARB");
     find(&e.unmapBuffer, "glUnmapBuffer", "glUnmapBufferARB");
+    // Fences came with ARB_sync under the same names.
+    find(&e.fenceSync, "glFenceSync", "glFenceSync");
+    find(&e.clientWaitSync, "glClientWaitSync", "glClientWaitSync");
+    find(&e.deleteSync, "glDeleteSync", "glDeleteSync");
     return e;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The few entry points beyond OpenGL 1.1 that the offscreen window and the read-back use:
-// framebuffer objects with multisampling and blits, and pixel buffer objects. Looked up through SDL
-// once a context is current.
+// The few entry points beyond OpenGL 1.1 that the offscreen window, the read-back and the drawing's
+// submission use: framebuffer objects with multisampling and blits, pixel buffer objects and fences.
+// Looked up through SDL once a context is current.
 #include <GL/gl.h>
 
 struct GLExtensions {
@@ -23,6 +23,10 @@ struct GLExtensions {
     PFNGLMAPBUFFERPROC mapBuffer = nullptr;
     PFNGLUNMAPBUFFERPROC unmapBuffer = nullptr;
 
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+
     bool hasMultisampleFramebuffers() const {
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferRenderbuffer &&
                checkFramebufferStatus && genRenderbuffers && deleteRenderbuffers && bindRenderbuffer &&
@@ -31,6 +35,7 @@ struct GLExtensions {
     bool hasPixelBuffers() const {
         return genBuffers && deleteBuffers && bindBuffer && bufferData && mapBuffer && unmapBuffer;
     }
+    bool hasFences() const { return fenceSync && clientWaitSync && deleteSync; }
 };
 
 // The entry points of the current context's driver, looked up on the first call (a context must be

@@ -35,8 +35,12 @@ GLWindow::~GLWindow() = default;
 
 bool GLWindow::create(const WindowRequest& request) {
     error_.clear();
-    return request.offscreen ? createOffscreen(request) : createOnDisplay(request);
+    if (!(request.offscreen ? createOffscreen(request) : createOnDisplay(request))) return false;
+    state_->submission.begin();
+    return true;
 }
+
+void GLWindow::submitDrawing() { state_->submission.submit(); }
 
 void GLWindow::present() {
     if (state_->window == nullptr) return;

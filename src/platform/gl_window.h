@@ -53,6 +53,9 @@ public:
     // failed.
     bool create(const WindowRequest& request);
 
+    // Hands the drawing sent so far to the driver while the frame goes on (see DrawSubmission).
+    void submitDrawing();
+
     // Shows the finished frame. Without vertical sync, a frame ready early waits for its refresh by
     // timer; a late one is shown at once.
     void present();

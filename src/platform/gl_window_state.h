@@ -2,6 +2,7 @@
 // The SDL objects behind GLWindow, shared by its display and offscreen halves and by nothing else.
 #include <SDL.h>
 
+#include "platform/draw_submission.h"
 #include "platform/multisample_framebuffer.h"
 
 struct GLWindowState {
@@ -13,4 +14,5 @@ struct GLWindowState {
     int height = 0;
     // Offscreen with multisampling: what the frames are drawn into.
     MultisampleFramebuffer multisample;
+    DrawSubmission submission;
 };

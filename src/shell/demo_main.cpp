@@ -139,6 +139,7 @@ int runDemo(const CommandLine& commandLine) {
     std::fprintf(stderr, "halcyone: seed %u\n", unsigned(seed));
 
     buildFonts();
+    handBoxPiecesToWindow();
     drawLoadingScreen(0.0f);
     RunSetupHooks hooks;
     hooks.progress = loadingProgress;

@@ -1,5 +1,6 @@
 #include "shell/platform_glue.h"
 
+#include "gfx/quad_batch.h"           // Required for: setPieceDrawnHandler
 #include "platform/bitmap_font.h"     // Required for: buildFontsForWidth
 #include "platform/gl_window.h"       // Required for: glWindow
 #include "platform/input.h"           // Required for: pollInputEvent
@@ -15,4 +16,8 @@ void drawLoadingScreen(float progress) {
     glWindow.fitPicture();
     renderLoadingFrame(progress, clearColour);
     glWindow.present();
+}
+
+void handBoxPiecesToWindow() {
+    setPieceDrawnHandler([] { glWindow.submitDrawing(); });
 }

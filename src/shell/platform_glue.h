@@ -8,3 +8,6 @@ void buildFonts();
 // Handles one waiting window event (without acting on it), draws the loading frame on clearColour,
 // fitted to glWindow like the demo's frames, and presents it.
 void drawLoadingScreen(float progress);
+
+// Lets the boxes' batches hand each piece they draw to glWindow's driver as the frame goes on.
+void handBoxPiecesToWindow();
