@@ -20,7 +20,7 @@
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
 #include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
-#include "platform/framebuffer.h"      // Required for: DelayedReadback, forceOpaque
+#include "platform/framebuffer.h"      // Required for: DelayedReadback
 #include "platform/gl_window.h"        // Required for: glWindow
 #include "platform/heap_policy.h"      // Required for: keepFreedHeapForReuse
 #include "platform/loading_screen.h"   // Required for: renderLoadingFrame
@@ -277,24 +277,22 @@ public:
         }
         // The sound up to this frame is written already; the frame itself goes out a frame later.
         const std::int64_t soundAtThisFrame = r_->output.soundFramesWritten();
-        const bool ok = !readback_.push(&pixels_) || write();
+        const bool ok = readback_.push(write_);
         soundAtPendingFrame_ = soundAtThisFrame;
         return ok;
     }
 
     // The frame still waiting for its read, at the end.
-    bool flush() { return !readback_.flush(&pixels_) || write(); }
+    bool flush() { return readback_.flush(write_); }
 
 private:
-    bool write() {
-        forceOpaque(pixels_.data(), pixels_.size() / 4);
-        return r_->output.writeFrame(pixels_.data(), soundAtPendingFrame_, &r_->error);
-    }
-
     Render* r_;
     DelayedReadback readback_;
-    std::vector<unsigned char> pixels_;
     std::int64_t soundAtPendingFrame_ = 0;
+    // The output copies the frame it is handed, straight from the read-back's buffer.
+    const DelayedReadback::Taker write_ = [this](const unsigned char* rgba) {
+        return r_->output.writeFrame(rgba, soundAtPendingFrame_, &r_->error);
+    };
 };
 
 // Draws every frame up to the end of the demo, of --to or of an interruption, writing those from

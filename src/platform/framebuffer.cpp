@@ -38,55 +38,54 @@ void DelayedReadback::begin(int width, int height) {
     height_ = height;
     const GLExtensions& gl = glExtensions();
     if (!gl.hasPixelBuffers()) return;
-    gl.genBuffers(2, buffers_);
-    for (unsigned buffer : buffers_) {
-        gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-        gl.bufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(width) * height * 4, nullptr, GL_STREAM_READ);
-    }
+    gl.genBuffers(1, &buffer_);
+    gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+    gl.bufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(width) * height * 4, nullptr, GL_STREAM_READ);
     gl.bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }
 
-bool DelayedReadback::takeWaiting(std::vector<unsigned char>* out) {
-    if (!waiting_) return false;
+bool DelayedReadback::handOutWaiting(const Taker& take) {
+    if (!waiting_) return true;
     waiting_ = false;
-    const size_t bytes = size_t(width_) * size_t(height_) * 4;
-    if (buffers_[0] == 0) {
-        out->swap(direct_);
-        return true;
+    const size_t pixels = size_t(width_) * size_t(height_);
+    if (buffer_ == 0) {
+        forceOpaque(direct_.data(), pixels);
+        return take(direct_.data());
     }
     const GLExtensions& gl = glExtensions();
-    gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[1 - next_]);
-    const void* mapped = gl.mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
-    out->resize(bytes);
-    if (mapped != nullptr) std::memcpy(out->data(), mapped, bytes);
+    gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+    auto* mapped = static_cast<unsigned char*>(gl.mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_WRITE));
+    bool taken = false;
+    if (mapped != nullptr) {
+        forceOpaque(mapped, pixels);
+        taken = take(mapped);
+    }
     gl.unmapBuffer(GL_PIXEL_PACK_BUFFER);
     gl.bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    return true;
+    return taken;
 }
 
-bool DelayedReadback::push(std::vector<unsigned char>* earlier) {
-    const bool handed = takeWaiting(earlier);
+bool DelayedReadback::push(const Taker& take) {
+    const bool taken = handOutWaiting(take);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    if (buffers_[0] == 0) {
+    if (buffer_ == 0) {
         direct_.resize(size_t(width_) * size_t(height_) * 4);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, direct_.data());
     } else {
         const GLExtensions& gl = glExtensions();
-        gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffers_[next_]);
+        gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        next_ = 1 - next_;
     }
     waiting_ = true;
-    return handed;
+    return taken;
 }
 
-bool DelayedReadback::flush(std::vector<unsigned char>* last) { return takeWaiting(last); }
+bool DelayedReadback::flush(const Taker& take) { return handOutWaiting(take); }
 
 void DelayedReadback::end() {
-    if (buffers_[0] != 0) glExtensions().deleteBuffers(2, buffers_);
-    buffers_[0] = buffers_[1] = 0;
+    if (buffer_ != 0) glExtensions().deleteBuffers(1, &buffer_);
+    buffer_ = 0;
     waiting_ = false;
-    next_ = 0;
     direct_.clear();
 }

@@ -2,6 +2,7 @@
 // Reading back the current context's default framebuffer, for the offline renderer's frames and for
 // the pictures tests and benchmarks look into.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 enum class RowOrder { BottomUp, TopDown };
@@ -16,33 +17,36 @@ std::vector<unsigned char> readFramebufferTopDown(int width, int height);
 // Sets every alpha byte of rgba pixels to 255 (what readFramebuffer does to its own).
 void forceOpaque(unsigned char* rgba, size_t pixelCount);
 
-// Reads frames back a frame behind through two pixel buffer objects: the read of the frame just drawn
+// Reads frames back a frame behind through a pixel buffer object: the read of the frame just drawn
 // is queued, and the frame before it, whose read had a whole frame's drawing to complete, is handed
-// out. Without pixel buffer objects each frame is read at once and handed out one call later all
-// the same. Rows come bottom-up, alpha as drawn (see forceOpaque).
+// out. One buffer is enough, as the frame waiting in it is handed out before the next read goes in.
+// Without pixel buffer objects each frame is read at once and handed out one call later all the
+// same. A frame handed out is rows bottom-up, forced opaque, and readable only during the call.
 class DelayedReadback {
 public:
+    // Takes a frame handed out; what it returns is passed on.
+    using Taker = std::function<bool(const unsigned char* rgba)>;
+
     DelayedReadback() = default;
     ~DelayedReadback();
     DelayedReadback(const DelayedReadback&) = delete;
     DelayedReadback& operator=(const DelayedReadback&) = delete;
 
-    // For width x height frames of the current context; gives back the buffers of an earlier size.
+    // For width x height frames of the current context; gives back the buffer of an earlier size.
     void begin(int width, int height);
-    // Queues the read of the frame just drawn. When a frame read earlier is waiting, copies it into
-    // *earlier (resized to width x height x 4) and returns true.
-    bool push(std::vector<unsigned char>* earlier);
-    // The frame still waiting, if any, into *last.
-    bool flush(std::vector<unsigned char>* last);
+    // Hands the frame read earlier, if one is waiting, to take, then queues the read of the frame
+    // just drawn. Returns what take returned, or true when no frame was waiting.
+    bool push(const Taker& take);
+    // Hands the frame still waiting, if any, to take.
+    bool flush(const Taker& take);
     void end();
 
 private:
-    bool takeWaiting(std::vector<unsigned char>* out);
+    bool handOutWaiting(const Taker& take);
 
     int width_ = 0;
     int height_ = 0;
-    unsigned buffers_[2] = {0, 0};
-    int next_ = 0;                       // the buffer the next read goes to
-    bool waiting_ = false;               // the other buffer holds a frame not handed out yet
+    unsigned buffer_ = 0;
+    bool waiting_ = false;               // the buffer holds a frame not handed out yet
     std::vector<unsigned char> direct_;  // without pixel buffer objects: the frame read at once
 };
