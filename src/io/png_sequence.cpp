@@ -4,10 +4,6 @@
 
 #include "io/png_writer.h"
 
-namespace {
-constexpr size_t kWaiting = 2;
-}
-
 PngSequence::~PngSequence() {
     std::string ignored;
     finish(&ignored);
@@ -34,21 +30,17 @@ void PngSequence::start(const std::string& dir, int width, int height) {
 
 bool PngSequence::write(const unsigned char* rgba, std::string* error) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.size() < kWaiting || !failure_.empty(); });
+    changed_.wait(lock, [&] { return !pending_ || !failure_.empty(); });
     if (!failure_.empty()) {
         *error = failure_;
         return false;
     }
-    Job job;
-    job.index = next_++;
-    if (!spare_.empty()) {
-        job.pixels = std::move(spare_.back());
-        spare_.pop_back();
-    }
+    // The writer is idle until pending_ is set, so the buffer is this thread's meanwhile.
     lock.unlock();
-    job.pixels.assign(rgba, rgba + size_t(width_) * size_t(height_) * 4);
+    pixels_.assign(rgba, rgba + size_t(width_) * size_t(height_) * 4);
     lock.lock();
-    queue_.push_back(std::move(job));
+    pixelsIndex_ = next_++;
+    pending_ = true;
     changed_.notify_all();
     return true;
 }
@@ -70,21 +62,20 @@ bool PngSequence::finish(std::string* error) {
 void PngSequence::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return !queue_.empty() || stopping_; });
-        if (queue_.empty()) return;
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
+        changed_.wait(lock, [&] { return pending_ || stopping_; });
+        if (!pending_) return;
+        const std::int64_t index = pixelsIndex_;
         const bool failedBefore = !failure_.empty();
         lock.unlock();
         std::string error;
-        const bool ok = failedBefore ||
-                        writePng(dir_ + "/" + fileName(job.index), job.pixels.data(), width_, height_, true, &error);
+        const bool ok =
+            failedBefore || writePng(dir_ + "/" + fileName(index), pixels_.data(), width_, height_, true, &error);
         lock.lock();
         if (!ok && !failedBefore) {
             failure_ = error;
-            firstFailed_ = job.index;
+            firstFailed_ = index;
         }
-        spare_.push_back(std::move(job.pixels));
+        pending_ = false;
         changed_.notify_all();
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Numbered PNG files written on a thread of their own: encoding a 1024x768 frame costs about as much
-// as drawing it, and the next frame can be drawn meanwhile. At most two frames wait for the writer.
+// as drawing it, and the next frame is drawn meanwhile. One frame at a time is with the writer, in
+// one buffer kept for the whole sequence.
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,7 +20,7 @@ public:
     static std::string fileName(std::int64_t index);
 
     void start(const std::string& dir, int width, int height);
-    // Copies the frame (rows bottom-up) for the writer; waits while two frames are waiting. False
+    // Copies the frame (rows bottom-up) for the writer once it has written the one before. False
     // once a write has failed, with that failure's one-line reason.
     bool write(const unsigned char* rgba, std::string* error);
     // Waits until every frame handed over is written. False with the first failure's reason.
@@ -31,10 +31,6 @@ public:
     std::int64_t framesWritten() const { return firstFailed_ >= 0 ? firstFailed_ : next_; }
 
 private:
-    struct Job {
-        std::int64_t index = 0;
-        std::vector<unsigned char> pixels;
-    };
     void run();
 
     std::string dir_;
@@ -44,9 +40,9 @@ private:
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Job> queue_;
-    std::vector<std::vector<unsigned char>> spare_;
-    bool busy_ = false;
+    std::vector<unsigned char> pixels_;  // the frame with the writer
+    std::int64_t pixelsIndex_ = 0;
+    bool pending_ = false;  // pixels_ holds a frame not written yet
     bool stopping_ = false;
     std::string failure_;
     std::int64_t firstFailed_ = -1;
