@@ -4,7 +4,8 @@
 //   finished, nothing read or written), the process tree's CPU use (CPU time over wall time x
 //   cores, ffmpeg included) and the CPU the output costs per frame beyond the drawing;
 // - BM_OfflineMemory: peak resident memory of a short and a long --frames render (flat: no growth
-//   with the number of frames) and the program's own share beside a bare GL program;
+//   with the number of frames), of the whole demo, and the program's own share beside a bare GL
+//   program;
 // - BM_EffectCulling: each effect's whole window drawn at 640x480 without and with the speed work:
 //   the skipping of boxes outside the view, the boxes' vertex arrays and the heap kept for reuse.
 //
@@ -22,6 +23,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -244,11 +246,11 @@ void overlapArgs(benchmark::internal::Benchmark* b) {
 }
 
 // Peak memory: a bare GL program, then --frames at 1024x768 without multisampling over 2 s and over
-// 8 s of the time line.
+// 8 s of the time line, and over the whole demo at 10 fps (both effects, the strands fully grown).
 void BM_OfflineMemory(benchmark::State& state) {
-    ChildResult bare, shortRun, longRun;
+    ChildResult bare, shortRun, longRun, wholeRun;
     for (auto _ : state) {
-        ScratchOutput a, b;
+        ScratchOutput a, b, c;
         std::string error;
         ChildJob job;
         job.kind = -1;
@@ -261,7 +263,11 @@ void BM_OfflineMemory(benchmark::State& state) {
         job.toMs = 8000;
         job.path = b.pathFor(OfflineOutputKind::Frames);
         if (shortRun.ok) longRun = runJob(job, &error);
-        if (!longRun.ok) {
+        job.fps = 10;
+        job.toMs = -1;
+        job.path = c.pathFor(OfflineOutputKind::Frames);
+        if (longRun.ok) wholeRun = runJob(job, &error);
+        if (!wholeRun.ok) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -270,9 +276,11 @@ void BM_OfflineMemory(benchmark::State& state) {
     state.counters["bare_MB"] = bare.peakMb;
     state.counters["short_MB"] = shortRun.peakMb;
     state.counters["long_MB"] = longRun.peakMb;
+    state.counters["whole_MB"] = wholeRun.peakMb;
     state.counters["long_over_short"] = longRun.peakMb / shortRun.peakMb;
-    state.counters["own_MB"] = longRun.peakMb - bare.peakMb;
+    state.counters["own_MB"] = std::max(longRun.peakMb, wholeRun.peakMb) - bare.peakMb;
     state.counters["frames_long"] = double(longRun.render.frames);
+    state.counters["frames_whole"] = double(wholeRun.render.frames);
     state.SetLabel(songsLabel());
 }
 
