@@ -291,6 +291,10 @@ private:
     std::int64_t soundAtPendingFrame_ = 0;
     // The output copies the frame it is handed, straight from the read-back's buffer.
     const DelayedReadback::Taker write_ = [this](const unsigned char* rgba) {
+        if (rgba == nullptr) {
+            r_->error = "the GL driver could not give a frame back";
+            return false;
+        }
         return r_->output.writeFrame(rgba, soundAtPendingFrame_, &r_->error);
     };
 };

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/gl_extensions.h"
 
@@ -55,12 +54,9 @@ bool DelayedReadback::handOutWaiting(const Taker& take) {
     const GLExtensions& gl = glExtensions();
     gl.bindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
     auto* mapped = static_cast<unsigned char*>(gl.mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_WRITE));
-    bool taken = false;
-    if (mapped != nullptr) {
-        forceOpaque(mapped, pixels);
-        taken = take(mapped);
-    }
-    gl.unmapBuffer(GL_PIXEL_PACK_BUFFER);
+    if (mapped != nullptr) forceOpaque(mapped, pixels);
+    const bool taken = take(mapped);
+    if (mapped != nullptr) gl.unmapBuffer(GL_PIXEL_PACK_BUFFER);
     gl.bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return taken;
 }

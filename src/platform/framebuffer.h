@@ -24,7 +24,8 @@ void forceOpaque(unsigned char* rgba, size_t pixelCount);
 // same. A frame handed out is rows bottom-up, forced opaque, and readable only during the call.
 class DelayedReadback {
 public:
-    // Takes a frame handed out; what it returns is passed on.
+    // Takes a frame handed out, or null when the driver could not give it back; what it returns is
+    // passed on.
     using Taker = std::function<bool(const unsigned char* rgba)>;
 
     DelayedReadback() = default;
