@@ -14,8 +14,12 @@ bool isLlvmpipeRenderer(const char* renderer) {
 }
 
 void DrawSubmission::begin() {
-    enabled_ =
-        isLlvmpipeRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) && glExtensions().hasFences();
+    // A flush of a window's multisampled framebuffer resolves its samples, a whole frame's work each
+    // time: such a window gets its frame whole.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    enabled_ = isLlvmpipeRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
+               glExtensions().hasFences() && sampleBuffers == 0;
 }
 
 void DrawSubmission::submit() {

@@ -6,8 +6,9 @@
 // most two waiting, so its memory stays small however much a frame holds. The pixels are the same:
 // every triangle is still drawn, in the order sent.
 //
-// Only on llvmpipe: a hardware driver schedules its own work, and a wait per piece would only hold
-// the program back.
+// Only on llvmpipe, and not into a window's multisampled framebuffer, whose samples every flush
+// resolves: a hardware driver schedules its own work, and a wait per piece would only hold the
+// program back.
 #include <GL/gl.h>
 
 class DrawSubmission {
@@ -16,7 +17,8 @@ public:
     DrawSubmission(const DrawSubmission&) = delete;
     DrawSubmission& operator=(const DrawSubmission&) = delete;
 
-    // For the current context: on when its renderer is llvmpipe and it has fences.
+    // For the current context: on when its renderer is llvmpipe, it has fences and its framebuffer
+    // is single-sampled (the offscreen window's multisampling is a framebuffer object of its own).
     void begin();
     bool enabled() const { return enabled_; }
 
