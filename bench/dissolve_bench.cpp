@@ -26,7 +26,7 @@ bool prepareLateDissolve() {
     static bool prepared = false;
     if (prepared) return true;
     seedRandom(4242);
-    std::srand(4242);
+    seedRandInt(4242);
     RunPlan.layoutVariant = false;
     RunPlan.structureHeight = 180.0f;
     RunPlan.lightOrbits = true;

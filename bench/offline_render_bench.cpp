@@ -83,7 +83,7 @@ struct ChildResult {
     bool ok = false;
     OfflineResult render;
     double peakMb = 0;      // peak resident memory of the child (ffmpeg's, when larger)
-    long skippedBoxes = 0;  // boxes skipped outside the view
+    long long skippedBoxes = 0;  // boxes skipped outside the view
 };
 
 void runChildJob(benchmark::State& state) {
@@ -119,8 +119,8 @@ void runChildJob(benchmark::State& state) {
     }
     std::FILE* out = std::fopen(resultPath, "w");
     if (out == nullptr) std::_Exit(4);
-    std::fprintf(out, "%lld %.6f %.6f %.6f %lld %.6f %ld\n", (long long)r.frames, r.outputSeconds, r.closedSeconds,
-                 r.cpuSeconds, (long long)r.prerollFrames, r.prerollSeconds, boxesSkippedOutsideView());
+    std::fprintf(out, "%lld %.6f %.6f %.6f %lld %.6f %lld\n", (long long)r.frames, r.outputSeconds, r.closedSeconds,
+                 r.cpuSeconds, (long long)r.prerollFrames, r.prerollSeconds, (long long)boxesSkippedOutsideView());
     std::fclose(out);
     std::_Exit(r.status);
 }
@@ -155,17 +155,18 @@ ChildResult runJob(const ChildJob& job, std::string* error) {
     const size_t n = in != nullptr ? std::fread(text, 1, sizeof text - 1, in) : 0;
     if (in != nullptr) std::fclose(in);
     unlink(resultName);
-    long long frames = 0, preroll = 0;
+    long long frames = 0, preroll = 0, skipped = 0;
     OfflineResult& r = result.render;
     if (n == 0 ||
-        std::sscanf(text, "%lld %lf %lf %lf %lld %lf %ld", &frames, &r.outputSeconds, &r.closedSeconds, &r.cpuSeconds,
-                    &preroll, &r.prerollSeconds, &result.skippedBoxes) != 7 ||
+        std::sscanf(text, "%lld %lf %lf %lf %lld %lf %lld", &frames, &r.outputSeconds, &r.closedSeconds, &r.cpuSeconds,
+                    &preroll, &r.prerollSeconds, &skipped) != 7 ||
         !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = "the render failed";
         return result;
     }
     r.frames = frames;
     r.prerollFrames = preroll;
+    result.skippedBoxes = skipped;
     result.ok = true;
     return result;
 }

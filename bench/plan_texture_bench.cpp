@@ -20,7 +20,7 @@ void BM_DrawPlanAndShots(benchmark::State& state) {
     for (auto _ : state) {
         RunPlan = RunPlanRecord();
         seedRandom(seed);
-        std::srand(seed++);
+        seedRandInt(seed++);
         drawSongs();
         layOutEffectWindows(120000, 150000);
         drawPlanChoices();

@@ -47,7 +47,7 @@ void BM_BuildStrands(benchmark::State& state) {
         releaseStrands();
         // The build itself is what is timed; seeding and the plan fields cost nothing.
         seedRandom(seed);
-        std::srand(seed);
+        seedRandInt(seed);
         RunPlan.layoutVariant = (seed & 1u) != 0;
         RunPlan.structureHeight = kStructureHeight;
         ++seed;

@@ -10,10 +10,11 @@ namespace {
 // Below this a box is invisible and nothing is sent; from the upper one on it counts as opaque.
 constexpr float kInvisibleAlpha = 0.00001f;
 constexpr float kOpaqueAlpha = 0.9999f;
-long skippedBoxes = 0;
+// Counted over every frame of every render in the process: a long render at a high rate passes 2^31.
+std::int64_t skippedBoxes = 0;
 }  // namespace
 
-long boxesSkippedOutsideView() { return skippedBoxes; }
+std::int64_t boxesSkippedOutsideView() { return skippedBoxes; }
 
 void Box::makeQuads(const Vec3 colours[6], bool outline) {
     Vec3* c = corners;

@@ -2,6 +2,7 @@
 // A short square-section tube segment: eight corners, a lid (start cap) and five faces, plus what
 // the two effects animate. Corners live inside the box because its quads point at them, so a Box is
 // never copied or moved.
+#include <cstdint>
 #include <memory>
 
 #include "gfx/quad.h"
@@ -54,4 +55,4 @@ private:
 
 // Boxes skipped so far for lying wholly outside the view, for tests and benchmarks to see that the
 // skipping happens.
-long boxesSkippedOutsideView();
+std::int64_t boxesSkippedOutsideView();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -14,11 +14,12 @@
 
 namespace {
 
-bool parseInt(const std::string& text, long min, long max, long* value) {
+// 64 bits on every system (long is 32 on some), so the whole unsigned 32-bit range fits.
+bool parseInt(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t* value) {
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
     errno = 0;
     char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
+    const std::int64_t v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < min || v > max) return false;
     *value = v;
     return true;
@@ -27,7 +28,7 @@ bool parseInt(const std::string& text, long min, long max, long* value) {
 bool parseSize(const std::string& text, int* width, int* height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    long wv = 0, hv = 0;
+    std::int64_t wv = 0, hv = 0;
     if (!parseInt(text.substr(0, x), 16, 16384, &wv) || !parseInt(text.substr(x + 1), 16, 16384, &hv)) return false;
     *width = int(wv);
     *height = int(hv);
@@ -153,14 +154,14 @@ void addOptions(CLI::App& app, CommandLine& c) {
         c.resolutionGiven = true;
     });
     option("--fsaa", [&c](const std::string& v) {
-        long n = 0;
+        std::int64_t n = 0;
         if (!parseInt(v, 0, 4, &n) || (n != 0 && n != 2 && n != 4)) refuse(complaintFor("--fsaa"));
         c.fsaaGiven = true;
         c.fsaaSamples = int(n);
     });
     option("--seed", [&c](const std::string& v) {
-        long n = 0;
-        if (!parseInt(v, 0, long(UINT32_MAX), &n)) refuse(complaintFor("--seed"));
+        std::int64_t n = 0;
+        if (!parseInt(v, 0, std::int64_t(UINT32_MAX), &n)) refuse(complaintFor("--seed"));
         c.seedGiven = true;
         c.seed = std::uint32_t(n);
     });
@@ -176,7 +177,7 @@ void addOptions(CLI::App& app, CommandLine& c) {
     text("--render", &c.renderFile, nullptr);
     text("--frames", &c.framesDir, nullptr);
     option("--fps", [&c](const std::string& v) {
-        long n = 0;
+        std::int64_t n = 0;
         if (!parseInt(v, 1, 240, &n)) refuse(complaintFor("--fps"));
         c.fpsGiven = true;
         c.fps = int(n);

@@ -1,5 +1,5 @@
 #pragma once
-// The run plan's draws in the order a run makes them; each step fills its fields of RunPlan. rand()
+// The run plan's draws in the order a run makes them; each step fills its fields of RunPlan. randInt()
 // and frand() must already be seeded, and the steps called in this order, for a seed to replay a run.
 #include "run/run_plan.h"  // Required for: RunPlan, the record the draws fill
 

@@ -2,14 +2,12 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
-
 #include "audio/sound.h"                // Required for: Track
 #include "effects/dissolve/dissolve.h"  // Required for: buildDissolve
 #include "effects/strands/strands.h"    // Required for: buildStrands
 #include "gfx/texture.h"                // Required for: Texture
 #include "math/camera_path_set.h"       // Required for: CameraPathSet
-#include "math/random.h"                // Required for: seedRandom
+#include "math/random.h"                // Required for: seedRandom, seedRandInt
 #include "run/demo_globals.h"           // Required for: tracks, cameraRig, titleImage, logoImage
 #include "run/demo_settings.h"          // Required for: DemoSettings
 #include "shell/media_paths.h"
@@ -42,7 +40,7 @@ void forgetEarlierRun() {
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
     forgetEarlierRun();
     seedRandom(seed);
-    std::srand(seed);
+    seedRandInt(seed);
     report(hooks, 0.0f);
 
     clearColour[0] = clearColour[1] = clearColour[2] = 1.0f;

@@ -18,5 +18,5 @@ struct RunSetupHooks {
     bool buildEffects = true;
 };
 
-// Seeds frand() and rand() with seed, then loads the run.
+// Seeds frand() and randInt() with seed, then loads the run.
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks);

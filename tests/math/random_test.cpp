@@ -65,15 +65,67 @@ TEST(TimeWindow, ZeroLengthWindowNeverDivides) {
     EXPECT_EQ(windowProgress(999, w), 0.0f);
 }
 
-TEST(RandInt, IsTheLibraryRandReducedInTheSameOrder) {
+TEST(RandInt, IsTheRawDrawReducedInTheSameOrder) {
     // Every integer choice of a run goes through randInt: a seed replays only while it takes exactly
-    // rand() % n, one rand() per call.
+    // randNext() % n, one draw per call.
     const int ranges[] = {11, 1000, 3, 2, 4, 4, 7, 50, 70, 1};
-    std::srand(4242);
+    seedRandInt(4242);
     std::vector<int> expected;
-    for (int n : ranges) expected.push_back(std::rand() % n);
-    std::srand(4242);
+    for (int n : ranges) expected.push_back(randNext() % n);
+    seedRandInt(4242);
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(randInt(ranges[i]), expected[i]) << i;
+}
+
+TEST(RandInt, MatchesTheGlibcRandForEverySeedKind) {
+#ifdef __GLIBC__
+    // Zero, the signed/unsigned boundary and the top of the range each take their own path through
+    // the fill; runs were first drawn from this rand(), so every seed's run depends on it.
+    const std::uint32_t seeds[] = {0u,          1u,          2u,          42u,         99u,        12345u,
+                                   2147483647u, 2147483648u, 2654435761u, 4000000000u, 4294967295u};
+    for (std::uint32_t seed : seeds) {
+        std::srand(seed);
+        seedRandInt(seed);
+        int draw = 0;
+        while (draw < 100000 && randNext() == std::rand()) ++draw;
+        EXPECT_EQ(draw, 100000) << "seed " << seed << " parts from rand() at draw " << draw;
+    }
+#else
+    GTEST_SKIP() << "the C library's rand() is another generator here";
+#endif
+}
+
+TEST(RandInt, KnownSequencesWithoutTheCLibrary) {
+    // Taken from glibc's rand() after srand(seed): the check a build on another C library has.
+    const struct {
+        std::uint32_t seed;
+        std::int32_t first[4];
+        std::int32_t draw100000;
+    } cases[] = {
+        {0u, {1804289383, 846930886, 1681692777, 1714636915}, 660658275},
+        {1u, {1804289383, 846930886, 1681692777, 1714636915}, 660658275},
+        {42u, {71876166, 708592740, 1483128881, 907283241}, 1947218706},
+        {2147483647u, {1065668062, 2142264300, 1066566375, 1064012770}, 910617080},
+        {2147483648u, {1336741213, 1210407648, 1447044896, 337392383}, 1214836719},
+        {4000000000u, {1111130805, 1380198982, 1306113867, 1557021840}, 418433730},
+        {4294967295u, {254925627, 1205188300, 366127624, 1401405153}, 2125453799},
+    };
+    for (const auto& c : cases) {
+        seedRandInt(c.seed);
+        for (std::int32_t value : c.first) EXPECT_EQ(randNext(), value) << c.seed;
+        for (int i = 4; i < 99999; ++i) randNext();
+        EXPECT_EQ(randNext(), c.draw100000) << c.seed;
+    }
+}
+
+TEST(RandInt, EachGeneratorHasItsOwnSeed) {
+    seedRandom(42);
+    seedRandInt(42);
+    EXPECT_EQ(randNext(), 71876166);
+    EXPECT_EQ(randomState(), 42u);
+    seedRandInt(1);
+    EXPECT_EQ(randomState(), 42u) << "seeding the integers leaves frand() alone";
+    seedRandom(7);
+    EXPECT_EQ(randNext(), 1804289383) << "seeding frand() leaves the integers alone";
 }
 
 TEST(Ramps, LinearRampIsClampedWithExactEnds) {

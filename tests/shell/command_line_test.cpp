@@ -67,6 +67,21 @@ TEST(CommandLine, EqualsFormsAndTheEndOfOptions) {
     ASSERT_TRUE(parse({"--fps", "30", "--help"}, &c, &error)) << error;
 }
 
+TEST(CommandLine, SeedTakesTheWholeUnsignedRange) {
+    // Past 2^31 - 1 too, where a 32-bit long would stop.
+    const struct {
+        const char* text;
+        std::uint32_t seed;
+    } cases[] = {{"0", 0u}, {"2147483647", 2147483647u}, {"2147483648", 2147483648u}, {"4294967295", 4294967295u}};
+    for (const auto& k : cases) {
+        CommandLine c;
+        std::string error;
+        ASSERT_TRUE(parse({"--print-plan", "--seed", k.text}, &c, &error)) << k.text << ": " << error;
+        EXPECT_TRUE(c.seedGiven);
+        EXPECT_EQ(c.seed, k.seed);
+    }
+}
+
 TEST(CommandLine, TimesInEveryForm) {
     struct Case {
         const char* text;
@@ -113,6 +128,7 @@ TEST(CommandLine, BadFlagsGiveOneLineErrors) {
         {{"--no-music=1"}, "--no-music takes no value"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "4294967296"}, "--seed takes an unsigned 32-bit number"},
+        {{"--seed", "18446744073709551616"}, "--seed takes an unsigned 32-bit number"},
         {{"--seed", "12ab"}, "--seed takes an unsigned 32-bit number"},
         {{"--data"}, "--data needs a folder"},
         {{"--data="}, "--data needs a folder"},

@@ -10,6 +10,7 @@
 #include "effects/strands/strands.h"
 #include "gfx/texture.h"
 #include "math/camera_path_set.h"
+#include "math/random.h"
 #include "run/demo_globals.h"
 #include "run/demo_settings.h"
 #include "shell/media_paths.h"
@@ -276,17 +277,17 @@ TEST_F(RunPlanTest, CameraShotsFillTheirEffectsWindowsWithEveryPointCount) {
 }
 
 TEST_F(RunPlanTest, SongsAlwaysDifferAndEveryOrderedPairOccurs) {
-    // The songs are the run's first draw, so srand + drawSongs gives what setUpRun would.
+    // The songs are the run's first draw, so seeding randInt + drawSongs gives what setUpRun would.
     for (std::uint32_t seed : {1u, 77u, 4000000000u}) {
         setUpWithoutGraphics(seed);
         const std::pair<int, int> fromRun(RunPlan.songIndex[0], RunPlan.songIndex[1]);
-        std::srand(seed);
+        seedRandInt(seed);
         drawSongs();
         EXPECT_EQ(fromRun, std::make_pair(RunPlan.songIndex[0], RunPlan.songIndex[1]));
     }
     std::set<std::pair<int, int>> pairs;
     for (std::uint32_t seed = 0; seed < 5000; ++seed) {
-        std::srand(seed);
+        seedRandInt(seed);
         drawSongs();
         ASSERT_NE(RunPlan.songIndex[0], RunPlan.songIndex[1]) << seed;
         pairs.insert({RunPlan.songIndex[0], RunPlan.songIndex[1]});

@@ -1,7 +1,5 @@
 #include "support/strands_support.h"
 
-#include <cstdlib>
-
 #include "effects/strands/strands.h"
 #include "math/random.h"
 #include "run/run_plan.h"
@@ -9,7 +7,7 @@
 void buildStrandsForTest(std::uint32_t seed, bool radialLayout, float structureHeight) {
     releaseStrands();
     seedRandom(seed);
-    std::srand(seed);
+    seedRandInt(seed);
     RunPlan.layoutVariant = radialLayout;
     RunPlan.structureHeight = structureHeight;
     buildStrands();

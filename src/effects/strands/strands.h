@@ -27,7 +27,7 @@ struct StrandBuildInfo {
 };
 extern StrandBuildInfo strandBuildInfo;
 
-// Reads RunPlan.layoutVariant and RunPlan.structureHeight; draws from frand() and rand().
+// Reads RunPlan.layoutVariant and RunPlan.structureHeight; draws from frand() and randInt().
 void buildStrands();
 // Appends pointCount - 1 boxes along path to strand (nothing when pointCount < 2).
 void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline, bool contrastColours,

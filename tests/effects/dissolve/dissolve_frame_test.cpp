@@ -84,7 +84,7 @@ protected:
 
         DissolveState = DissolveStateRecord();  // a fresh run, also when tests share a process
         seedRandom(2024);
-        std::srand(2024);
+        seedRandInt(2024);
         buildDissolve();
         // Make what each part draws easy to tell apart in the picture.
         DissolveSettings.detachedVisible = true;

@@ -87,7 +87,7 @@ TEST(DissolveSettings, StayInTheirRangesOverManySeeds) {
     int blackRuns = 0;
     for (unsigned seed = 1; seed <= 3000; ++seed) {
         seedRandom(seed * 2654435761u);
-        std::srand(seed);
+        seedRandInt(seed);
         const DissolveSettingsRecord s = drawDissolveSettings();
         SCOPED_TRACE(seed);
         EXPECT_GE(s.startAt, 0.01f);

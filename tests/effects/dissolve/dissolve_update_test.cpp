@@ -31,7 +31,7 @@ class DissolveUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
         seedRandom(12345);
-        std::srand(12345);
+        seedRandInt(12345);
         std::fill(std::begin(spectrum), std::end(spectrum), 0.0f);
     }
 

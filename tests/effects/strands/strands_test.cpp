@@ -213,7 +213,7 @@ TEST(Strands, DegenerateSegmentsCollapseWithoutNaN) {
     taperOn = true;
     taperFactor = 1.5f;
     seedRandom(77);
-    std::srand(77);
+    seedRandInt(77);
     Strand strand;
 
     // A curve that stands still (zero segments) and one that runs straight out from the origin
