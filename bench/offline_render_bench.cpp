@@ -32,11 +32,11 @@
 
 #include "effects/scene_common.h"
 #include "gfx/box.h"
-#include "io/child_process.h"
 #include "offline/offline_render.h"
+#include "os/heap_policy.h"
+#include "os/posix/spawn.h"
 #include "platform/framebuffer.h"
 #include "platform/gl_window.h"
-#include "platform/heap_policy.h"
 #include "support/running_program.h"
 
 namespace {
@@ -82,7 +82,7 @@ struct ChildJob {
 struct ChildResult {
     bool ok = false;
     OfflineResult render;
-    double peakMb = 0;      // peak resident memory of the child (ffmpeg's, when larger)
+    double peakMb = 0;           // peak resident memory of the child (ffmpeg's, when larger)
     long long skippedBoxes = 0;  // boxes skipped outside the view
 };
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "io/child_process.h"
 #include "media/jpeg_writer.h"
 #include "media/mp3_writer.h"
+#include "os/posix/spawn.h"
 #include "shell/media_paths.h"
 #include "support/scratch_dir.h"
 

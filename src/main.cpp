@@ -1,13 +1,10 @@
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "build_info.h"              // Required for: HALCYONE_GIT_COMMIT
 #include "offline/offline_render.h"  // Required for: runOfflineRender
+#include "os/environment.h"          // Required for: environmentValue
+#include "os/program_folder.h"       // Required for: programFolder, isExecutableFile
 #include "shell/command_line.h"      // Required for: CommandLine, parseCommandLine
 #include "shell/demo_main.h"         // Required for: runDemo, listAudioDevices
 #include "shell/help_text.h"         // Required for: helpText, versionText
@@ -16,28 +13,13 @@
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// The folder this program was started from, or empty.
-std::string programFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    const std::string self(path, size_t(n));
-    return self.substr(0, self.rfind('/'));
-}
-
 // How to write the sample media from here: the generator installed beside this program, or the
 // one in the build tree beside it.
 std::string makeMediaCommand() {
     const std::string folder = programFolder();
     const std::string target = "~/.local/share/halcyone";
-    if (!folder.empty() && access((folder + "/halcyone-make-media").c_str(), X_OK) == 0)
-        return "halcyone-make-media " + target;
-    if (!folder.empty() && access((folder + "/tools/make-media").c_str(), X_OK) == 0)
+    if (!folder.empty() && isExecutableFile(folder + "/halcyone-make-media")) return "halcyone-make-media " + target;
+    if (!folder.empty() && isExecutableFile(folder + "/tools/make-media"))
         return folder + "/tools/make-media " + target;
     return "halcyone-make-media " + target;
 }
@@ -62,10 +44,10 @@ int main(int argc, char** argv) {
     if (commandLine.listAudioDevices()) return listAudioDevices();
 
     MediaEnvironment env;
-    env.halcyoneData = environment("HALCYONE_DATA");
-    env.xdgDataHome = environment("XDG_DATA_HOME");
-    env.home = environment("HOME");
-    env.xdgDataDirs = environment("XDG_DATA_DIRS");
+    env.halcyoneData = environmentValue("HALCYONE_DATA");
+    env.xdgDataHome = environmentValue("XDG_DATA_HOME");
+    env.home = environmentValue("HOME");
+    env.xdgDataDirs = environmentValue("XDG_DATA_DIRS");
     const MediaSearch media =
         findMediaFolder(commandLine.dataGiven ? commandLine.dataDir : std::string(), env, makeMediaCommand());
     if (media.status != 0) {

@@ -2,13 +2,11 @@
 
 #include <mpg123.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+
+#include "os/file_io.h"
 
 namespace {
 
@@ -18,50 +16,13 @@ namespace {
 // makes libmpg123 walk every frame the header claims, tens of seconds for a few hundred bytes.
 constexpr std::int64_t kMaxSamplesPerByte = 64;
 
-// What stands at a path, in the system's own words, without opening it: opening a FIFO or a
-// device for reading can block forever or never end.
-bool checkPlainFile(const std::string& path, struct stat* info, std::string* reason) {
-    if (::stat(path.c_str(), info) != 0) {
-        const int statErrno = errno;
-        struct stat link {};
-        if (statErrno == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            *reason = "it is a link to a file that does not exist";
-        else
-            *reason = std::strerror(statErrno);
-        return false;
-    }
-    if (S_ISREG(info->st_mode)) return true;
-    if (S_ISDIR(info->st_mode))
-        *reason = "it is a folder";
-    else if (S_ISFIFO(info->st_mode))
-        *reason = "it is a named pipe (FIFO), not a file";
-    else if (S_ISCHR(info->st_mode) || S_ISBLK(info->st_mode))
-        *reason = "it is a device, not a file";
-    else if (S_ISSOCK(info->st_mode))
-        *reason = "it is a socket, not a file";
-    else
-        *reason = "it is not a regular file";
-    return false;
-}
-
-// Opened without blocking and checked again on the descriptor, so that nothing swapped in after
-// the check is read either. -1 with *reason on failure.
-int openPlainFile(const std::string& path, std::string* reason) {
-    struct stat info {};
-    if (!checkPlainFile(path, &info, reason)) return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = std::strerror(errno);
-        return -1;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *reason = "it is not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    if (info.st_size == 0) {
+// Opened without blocking on a FIFO or device, and checked again once open, so that nothing swapped
+// in after the check is read either. -1 with *reason on failure.
+int openPlainFile(const std::string& path, std::int64_t* size, std::string* reason) {
+    const int fd = openFileToRead(path, size, reason);
+    if (fd >= 0 && *size == 0) {
         *reason = "the file is empty";
-        ::close(fd);
+        closeFile(fd);
         return -1;
     }
     return fd;
@@ -87,7 +48,7 @@ bool headerClaimsTooMuch(int fd, std::int64_t fileBytes) {
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_open_fd(mh, fd) == MPG123_OK && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK) {
-        const off_t announced = mpg123_length(mh);
+        const std::int64_t announced = mpg123_length(mh);
         tooMuch = announced > 0 && std::int64_t(announced) / kMaxSamplesPerByte > fileBytes;
     }
     mpg123_close(mh);
@@ -98,16 +59,15 @@ bool headerClaimsTooMuch(int fd, std::int64_t fileBytes) {
 }  // namespace
 
 std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string* reason, std::string* warning) {
-    const int fd = openPlainFile(path, reason);
+    std::int64_t size = 0;
+    const int fd = openPlainFile(path, &size, reason);
     if (fd < 0) return nullptr;
     std::unique_ptr<Mp3Stream> stream(new Mp3Stream());
     stream->fd_ = fd;
-    struct stat info {};
-    ::fstat(fd, &info);
     initLibraryOnce();
 
-    const bool falseHeader = headerClaimsTooMuch(fd, std::int64_t(info.st_size));
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
+    const bool falseHeader = headerClaimsTooMuch(fd, size);
+    if (!seekTo(fd, 0)) {
         *reason = std::strerror(errno);
         return nullptr;
     }
@@ -146,12 +106,12 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(const std::string& path, std::string*
     // the file was cut short.
     long encoderDelay = -1;
     mpg123_getstate(mh, MPG123_ENC_DELAY, &encoderDelay, nullptr);
-    const off_t announced = mpg123_length(mh);
+    const std::int64_t announced = mpg123_length(mh);
     if (mpg123_scan(mh) != MPG123_OK) {
         *reason = std::string("cannot scan it: ") + mpg123_strerror(mh);
         return nullptr;
     }
-    const off_t scanned = mpg123_length(mh);
+    const std::int64_t scanned = mpg123_length(mh);
     if (scanned <= 0) {
         *reason = "no decodable audio in it";
         return nullptr;
@@ -173,7 +133,7 @@ Mp3Stream::~Mp3Stream() {
         mpg123_close(handle_);
         mpg123_delete(handle_);
     }
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) closeFile(fd_);
 }
 
 std::size_t Mp3Stream::read(float* out, std::size_t frames) {

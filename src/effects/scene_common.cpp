@@ -1,6 +1,6 @@
 #include "effects/scene_common.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include <cmath>
 #include <cstring>

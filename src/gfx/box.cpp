@@ -1,6 +1,6 @@
 #include "gfx/box.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include "gfx/draw_pieces.h"
 #include "gfx/quad_batch.h"

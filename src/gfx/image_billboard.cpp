@@ -1,6 +1,6 @@
 #include "gfx/image_billboard.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 void drawImage(const Texture& texture, const Vec3& position, float scale, float alpha) {
     const float w = float(texture.width()) * scale;

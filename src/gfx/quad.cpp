@@ -1,6 +1,6 @@
 #include "gfx/quad.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 Quad::Quad(Vec3* c0, Vec3* c1, Vec3* c2, Vec3* c3, Vec3 colour_) : corners{c0, c1, c2, c3}, colour(colour_) {
     // Fixed once: boxes only ever move as a whole (by offset), so the normal stays valid.

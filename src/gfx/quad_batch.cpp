@@ -1,6 +1,6 @@
 #include "gfx/quad_batch.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include "gfx/quad.h"
 

@@ -1,11 +1,6 @@
 #include "gfx/texture.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/gl_headers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +13,8 @@
 
 #include <jpeglib.h>
 
+#include "os/file_io.h"
+
 namespace {
 // No picture larger than this on a side is decoded: the cards are drawn at most the size of the
 // largest screen the demo runs on (1280x1024), so more pixels would only be scaled away, and a
@@ -25,61 +22,35 @@ namespace {
 constexpr int kDemoMaxSide = 2048;
 // A JPEG of the largest usable picture at the best quality takes a few megabytes; a file many times
 // that size is no picture the demo can use.
-constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
 
 void warn(const char* path, const std::string& what) {
     std::fprintf(stderr, "halcyone: picture \"%s\": %s\n", path, what.c_str());
 }
 
-// What stands at a path that cannot be read as a picture, without opening it: a FIFO or a device
-// opened for reading can block forever. Empty when it is a regular file.
-std::string whyNotAPlainFile(const char* path) {
-    struct stat info {};
-    if (::stat(path, &info) != 0) {
-        const int statErrno = errno;
-        struct stat link {};
-        if (statErrno == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode))
-            return "it is a link to a file that does not exist";
-        return std::strerror(statErrno);
-    }
-    if (S_ISREG(info.st_mode)) return "";
-    if (S_ISDIR(info.st_mode)) return "it is a folder";
-    if (S_ISFIFO(info.st_mode)) return "it is a named pipe (FIFO), not a file";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "it is a device, not a file";
-    return "it is not a regular file";
-}
-
 // Read whole, so that libjpeg works from memory: its file source asks the system again for every
 // block it misses at the end of a cut file, which made a damaged 256x256 picture cost 90 ms.
-// Opened without blocking and checked again on the descriptor, so that nothing swapped in after
-// the check is read either. False with *reason on failure.
+// Opened without blocking on a FIFO or device, and checked again once open, so that nothing swapped
+// in after the check is read either. False with *reason on failure.
 bool readPlainFile(const char* path, std::vector<unsigned char>* bytes, std::string* reason) {
-    *reason = whyNotAPlainFile(path);
-    if (!reason->empty()) return false;
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        *reason = "it is not a regular file";
-    } else if (info.st_size > kMaxFileBytes) {
-        *reason = "the file holds " + std::to_string(info.st_size / (1024 * 1024)) +
-                  " MB, more than any picture the demo can use";
+    std::int64_t size = 0;
+    const int fd = openFileToRead(path, &size, reason);
+    if (fd < 0) return false;
+    if (size > kMaxFileBytes) {
+        *reason =
+            "the file holds " + std::to_string(size / (1024 * 1024)) + " MB, more than any picture the demo can use";
     } else {
-        bytes->resize(size_t(info.st_size));
+        bytes->resize(size_t(size));
         size_t done = 0;
         while (done < bytes->size()) {
-            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
-            if (got < 0 && errno == EINTR) continue;
+            const std::int64_t got = readSome(fd, bytes->data() + done, bytes->size() - done);
             if (got <= 0) break;
             done += size_t(got);
         }
         bytes->resize(done);  // a file cut while being read decodes as cut
         if (done == 0) *reason = "the file is empty";
     }
-    ::close(fd);
+    closeFile(fd);
     return reason->empty();
 }
 

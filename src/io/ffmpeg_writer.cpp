@@ -1,20 +1,13 @@
 #include "io/ffmpeg_writer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "io/child_process.h"
 #include "io/output_target.h"
 #include "io/video_container.h"
+#include "os/child_process.h"
+#include "os/file_io.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -29,26 +22,12 @@ constexpr int kStallMs = 60000;
 constexpr int kFinishMs = 120000;
 // NAME.partial.mp4, NAME.partial-1.mp4, ...: how many kept parts a new render steps over.
 constexpr int kPartialNames = 1000;
-
-// Descriptors above the three standard ones and above 3 (ffmpeg's sound input), so that the child's
-// dup2 onto 0 and 3 can never clobber a descriptor it still has to duplicate.
-int moveHigh(int fd) {
-    if (fd < 0) return fd;
-    const int high = fcntl(fd, F_DUPFD_CLOEXEC, 10);
-    close(fd);
-    return high;
-}
-
-bool makePipe(int* readEnd, int* writeEnd) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    *readEnd = moveHigh(fds[0]);
-    *writeEnd = moveHigh(fds[1]);
-    return *readEnd >= 0 && *writeEnd >= 0;
-}
+// ffmpeg's two inputs: the pictures on its standard input, the sound beside them.
+constexpr int kVideoInput = 0;
+constexpr int kSoundInput = 1;
 
 void closeFd(int* fd) {
-    if (*fd >= 0) close(*fd);
+    if (*fd >= 0) closeFile(*fd);
     *fd = -1;
 }
 
@@ -62,6 +41,8 @@ std::string extensionOf(const std::string& path) {
 }
 
 }  // namespace
+
+FfmpegWriter::FfmpegWriter() = default;
 
 FfmpegWriter::~FfmpegWriter() { abandon(); }
 
@@ -87,7 +68,7 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
         // one after the other, and probing this one would wait for seconds of sound that only
         // come with later frames.
         "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar", std::to_string(f.sampleRate), "-ac",
-        std::to_string(f.channels), "-i", "pipe:3", "-map", "0:v", "-map", "1:a", "-vf", "vflip"};
+        std::to_string(f.channels), "-i", soundInputArgument(), "-map", "0:v", "-map", "1:a", "-vf", "vflip"};
     // The codecs the container takes; a name it does not know gets MP4's.
     const VideoContainer* container = videoContainerFor(staged_.path());
     const VideoContainer* codecs = container != nullptr ? container : videoContainerFor(".mp4");
@@ -100,19 +81,25 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
     return a;
 }
 
+std::string FfmpegWriter::soundInputArgument() const {
+    const ChildInputName name = child_ != nullptr ? child_->inputName(kSoundInput) : ChildInputName{};
+    return name.path.empty() ? "pipe:" + std::to_string(name.descriptor) : plainFileArgument(name.path);
+}
+
+void FfmpegWriter::closeInput(int index) {
+    bool& open = index == kVideoInput ? videoOpen_ : soundOpen_;
+    if (open && child_ != nullptr) child_->closeInput(index);
+    open = false;
+}
+
 // ffmpeg closed its input: collect it and say how it ended, with its own last word.
 std::string FfmpegWriter::stoppedEarly() {
-    closeFd(&videoFd_);
-    closeFd(&soundFd_);
-    int status = 0;
+    closeInput(kVideoInput);
+    closeInput(kSoundInput);
     std::string how = "ffmpeg stopped early";
-    if (pid_ > 0 && waitChild(pid_, 5000, &status)) {
-        pid_ = -1;
-        if (WIFEXITED(status))
-            how += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-        else if (WIFSIGNALED(status))
-            how += std::string(" (") + strsignal(WTERMSIG(status)) + ")";
-    }
+    int code = 0;
+    std::string ended;
+    if (child_ != nullptr && child_->running() && child_->wait(5000, &code, &ended)) how += " (" + ended + ")";
     return failure(how);
 }
 
@@ -123,43 +110,24 @@ std::string FfmpegWriter::failure(const std::string& what) const {
 
 std::string FfmpegWriter::ffmpegMessage() const {
     if (logFd_ < 0) return "";
-    const off_t size = lseek(logFd_, 0, SEEK_END);
+    const std::int64_t size = sizeOfFile(logFd_);
     if (size <= 0) return "";
-    const off_t from = size > 4096 ? size - 4096 : 0;
+    const std::int64_t from = size > 4096 ? size - 4096 : 0;
     std::string text(size_t(size - from), '\0');
-    if (pread(logFd_, &text[0], text.size(), from) != ssize_t(text.size())) return "";
+    if (!readAt(logFd_, &text[0], text.size(), from)) return "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     const size_t newline = text.find_last_of('\n');
     return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
-// ffmpeg's ends of its two input pipes and its null output; closed here once ffmpeg holds them.
-struct FfmpegWriter::ChildEnds {
-    int videoRead = -1;
-    int soundRead = -1;
-    int devNull = -1;
-    ~ChildEnds() {
-        closeFd(&videoRead);
-        closeFd(&soundRead);
-        closeFd(&devNull);
-    }
-};
-
 bool FfmpegWriter::start(const std::string& path, const VideoFormat& format, std::string* error) {
     abandon();
-    // A write to an ffmpeg that has gone must come back as EPIPE, not end this process.
-    signal(SIGPIPE, SIG_IGN);
     prepare(path, format);
     if (!claimPartial(error)) return false;
-    ChildEnds ends;
-    if (!openChannels(&ends, error) || !spawn(format, &ends, error)) {
+    if (!spawn(format, error)) {
         abandon();
         return false;
     }
-    fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
-    fcntl(soundFd_, F_SETFL, fcntl(soundFd_, F_GETFL) | O_NONBLOCK);
-    // A bigger pipe means fewer wake-ups per frame; failing to get one is harmless.
-    fcntl(videoFd_, F_SETPIPE_SZ, 1 << 20);
     return true;
 }
 
@@ -195,37 +163,25 @@ bool FfmpegWriter::claimPartial(std::string* error) {
                  (errno == EEXIST ? std::string("too many partial files are kept beside it") : std::strerror(errno));
         return false;
     }
-    close(fd);
+    closeFile(fd);
     staged_ = StagedPath(path, partial);
     return true;
 }
 
-bool FfmpegWriter::openChannels(ChildEnds* ends, std::string* error) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string logTemplate = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/halcyone-ffmpeg-XXXXXX";
-    logFd_ = moveHigh(mkostemp(&logTemplate[0], O_CLOEXEC));
-    if (logFd_ >= 0) unlink(logTemplate.c_str());
-    ends->devNull = moveHigh(open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (logFd_ < 0 || ends->devNull < 0 || !makePipe(&ends->videoRead, &videoFd_) ||
-        !makePipe(&ends->soundRead, &soundFd_)) {
+bool FfmpegWriter::spawn(const VideoFormat& format, std::string* error) {
+    child_.reset(new ChildProcess);
+    logFd_ = createScratchFile();
+    if (logFd_ < 0 || !child_->makeInputs(2)) {
         *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
         return false;
     }
-    return true;
-}
-
-bool FfmpegWriter::spawn(const VideoFormat& format, ChildEnds* ends, std::string* error) {
-    const std::vector<ChildDescriptor> descriptors = {
-        ChildDescriptor::duplicate(0, ends->videoRead), ChildDescriptor::duplicate(1, ends->devNull),
-        ChildDescriptor::duplicate(2, logFd_), ChildDescriptor::duplicate(3, ends->soundRead)};
-    // Its own process group (see spawnChild): Ctrl-C at the terminal reaches only this program, which
-    // then ends ffmpeg's input so that ffmpeg closes the file properly.
-    const int spawned = spawnChild(arguments(format), descriptors, &pid_);
-    // Only ffmpeg may hold its ends: the pipes report its going once it has.
-    closeFd(&ends->videoRead);
-    closeFd(&ends->soundRead);
-    closeFd(&ends->devNull);
-    if (spawned == 0) return true;
+    // Ctrl-C at the terminal reaches only this program, which then ends ffmpeg's input so that
+    // ffmpeg closes the file properly.
+    const int spawned = child_->start(arguments(format), logFd_);
+    if (spawned == 0) {
+        videoOpen_ = soundOpen_ = true;
+        return true;
+    }
     *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
                                : "cannot start " + program_ + ": " + std::strerror(spawned);
     return false;
@@ -240,20 +196,11 @@ bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) 
         const bool soundLeft = soundOffset_ < sound_.size();
         if (!frameLeft && !soundLeft) return true;
         const bool satisfied = frames_.size() <= keepFrames && (!drainSound || !soundLeft);
-        pollfd fds[2];
-        int n = 0;
-        int frameIndex = -1, soundIndex = -1;
-        if (frameLeft) {
-            fds[n] = {videoFd_, POLLOUT, 0};
-            frameIndex = n++;
-        }
-        if (soundLeft) {
-            fds[n] = {soundFd_, POLLOUT, 0};
-            soundIndex = n++;
-        }
-        const int ready = poll(fds, nfds_t(n), satisfied ? 0 : kStallMs);
+        std::vector<bool> wanted(2, false), takes;
+        wanted[kVideoInput] = frameLeft;
+        wanted[kSoundInput] = soundLeft;
+        const int ready = child_->waitForInputs(wanted, &takes, satisfied ? 0 : kStallMs);
         if (ready < 0) {
-            if (errno == EINTR) continue;
             *error = failure(std::string("ffmpeg: ") + std::strerror(errno));
             return false;
         }
@@ -262,9 +209,10 @@ bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) 
             *error = failure("ffmpeg took no data for " + std::to_string(kStallMs / 1000) + " s");
             return false;
         }
-        if (frameIndex >= 0 && fds[frameIndex].revents != 0) {
+        if (takes[kVideoInput]) {
             std::vector<unsigned char>& front = frames_.front();
-            const ssize_t w = write(videoFd_, front.data() + frameOffset_, front.size() - frameOffset_);
+            const std::int64_t w =
+                child_->writeSome(kVideoInput, front.data() + frameOffset_, front.size() - frameOffset_);
             if (w > 0) {
                 frameOffset_ += size_t(w);
                 if (frameOffset_ == front.size()) {
@@ -272,16 +220,17 @@ bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) 
                     frames_.pop_front();
                     frameOffset_ = 0;
                 }
-            } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
+            } else if (w < 0) {
                 *error = stoppedEarly();
                 return false;
             }
         }
-        if (soundIndex >= 0 && fds[soundIndex].revents != 0) {
-            const ssize_t w = write(soundFd_, sound_.data() + soundOffset_, sound_.size() - soundOffset_);
+        if (takes[kSoundInput]) {
+            const std::int64_t w =
+                child_->writeSome(kSoundInput, sound_.data() + soundOffset_, sound_.size() - soundOffset_);
             if (w > 0) {
                 soundOffset_ += size_t(w);
-            } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
+            } else if (w < 0) {
                 *error = stoppedEarly();
                 return false;
             }
@@ -294,7 +243,7 @@ bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) 
 }
 
 bool FfmpegWriter::writeSound(const float* samples, std::int64_t frames, std::string* error) {
-    if (pid_ < 0) {
+    if (child_ == nullptr || !child_->running()) {
         *error = "ffmpeg is not running";
         return false;
     }
@@ -311,7 +260,7 @@ bool FfmpegWriter::writeSound(const float* samples, std::int64_t frames, std::st
 }
 
 bool FfmpegWriter::writeFrame(const unsigned char* rgba, std::string* error) {
-    if (pid_ < 0) {
+    if (child_ == nullptr || !child_->running()) {
         *error = "ffmpeg is not running";
         return false;
     }
@@ -331,35 +280,33 @@ bool FfmpegWriter::writeFrame(const unsigned char* rgba, std::string* error) {
 // the sound, which ffmpeg may need to interleave the last frames.
 bool FfmpegWriter::flushAll(std::string* error) {
     if (!pump(0, false, error)) return false;
-    closeFd(&videoFd_);
+    closeInput(kVideoInput);
     if (!pump(0, true, error)) return false;
-    closeFd(&soundFd_);
+    closeInput(kSoundInput);
     return true;
 }
 
 bool FfmpegWriter::closeInputsAndWait(std::string* error) {
-    if (pid_ < 0) {
+    if (child_ == nullptr || !child_->running()) {
         *error = "ffmpeg is not running";
         return false;
     }
     const bool flushed = flushAll(error);
-    closeFd(&videoFd_);
-    closeFd(&soundFd_);
-    int status = 0;
-    if (!waitChild(pid_, flushed ? kFinishMs : 2000, &status)) {
-        kill(pid_, SIGKILL);
-        waitChild(pid_, 5000, &status);
-        pid_ = -1;
+    closeInput(kVideoInput);
+    closeInput(kSoundInput);
+    int code = 0;
+    std::string how;
+    if (!child_->wait(flushed ? kFinishMs : 2000, &code, &how)) {
+        child_->kill();
         if (flushed) *error = "ffmpeg did not finish the file within " + std::to_string(kFinishMs / 1000) + " s";
         return false;
     }
-    pid_ = -1;
     if (!flushed) return false;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    if (WIFSIGNALED(status))
-        *error = failure(std::string("ffmpeg was killed by signal ") + strsignal(WTERMSIG(status)));
+    if (code == 0) return true;
+    if (code < 0)
+        *error = failure("ffmpeg was killed by signal " + how);
     else
-        *error = failure("ffmpeg failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+        *error = failure("ffmpeg failed (" + how + ")");
     return false;
 }
 
@@ -399,17 +346,15 @@ bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
 }
 
 void FfmpegWriter::abandon() {
-    closeFd(&videoFd_);
-    closeFd(&soundFd_);
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        if (!waitChild(pid_, 5000, &status)) {
-            kill(pid_, SIGKILL);
-            waitChild(pid_, 5000, &status);
-        }
-        pid_ = -1;
+    closeInput(kVideoInput);
+    closeInput(kSoundInput);
+    if (child_ != nullptr && child_->running()) {
+        child_->terminate();
+        int code = 0;
+        std::string how;
+        if (!child_->wait(5000, &code, &how)) child_->kill();
     }
+    child_.reset();
     staged_.discard();
     closeFd(&logFd_);
     sound_.clear();

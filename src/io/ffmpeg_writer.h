@@ -1,7 +1,7 @@
 #pragma once
 // A video file written by the ffmpeg program: raw RGBA frames on its standard input and the sound as
 // 32-bit float samples on a second pipe (its descriptor 3), both fed by this process as the render
-// goes. ffmpeg is started from an argument vector (posix_spawnp), never through a shell.
+// goes. ffmpeg is started from an argument vector, never through a shell.
 //
 // Both pipes are written without blocking, from queues: sound that ffmpeg does not want yet (its video
 // encoder looks ahead a few dozen frames before the muxer asks for sound) waits here in memory, and
@@ -14,14 +14,15 @@
 // so the requested name never holds half a video. An interrupted render keeps the partial file,
 // closed properly by ffmpeg, under that partial name. Only a regular file (or nothing) at the
 // requested name is ever replaced, and ffmpeg is handed the name as a plain file.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "io/staged_path.h"
+
+class ChildProcess;
 
 struct VideoFormat {
     int width = 0;
@@ -33,7 +34,7 @@ struct VideoFormat {
 
 class FfmpegWriter {
 public:
-    FfmpegWriter() = default;
+    FfmpegWriter();
     ~FfmpegWriter();  // abandons an unfinished file (see abandon())
     FfmpegWriter(const FfmpegWriter&) = delete;
     FfmpegWriter& operator=(const FfmpegWriter&) = delete;
@@ -45,7 +46,8 @@ public:
 
     // The program started; "ffmpeg" (looked up on PATH) unless changed before start().
     void setProgram(const std::string& program) { program_ = program; }
-    // The argument vector start() uses, program name first.
+    // The argument vector start() uses, program name first (the sound input is named once start()
+    // has made it).
     std::vector<std::string> arguments(const VideoFormat& format) const;
 
     // Checks that the name may be replaced and a partial file created beside it, then starts
@@ -71,13 +73,12 @@ public:
     const std::string& partialPath() const { return staged_.temporary(); }
 
 private:
-    struct ChildEnds;
     void prepare(const std::string& path, const VideoFormat& format);
     bool claimPartial(std::string* error);
-    // The log file and ffmpeg's pipes and null output; false with a one-line reason.
-    bool openChannels(ChildEnds* ends, std::string* error);
-    // Starts ffmpeg on `ends`, which are closed here whatever the outcome.
-    bool spawn(const VideoFormat& format, ChildEnds* ends, std::string* error);
+    // The log file and ffmpeg's pipes, then ffmpeg itself; false with a one-line reason.
+    bool spawn(const VideoFormat& format, std::string* error);
+    std::string soundInputArgument() const;
+    void closeInput(int index);
     bool pump(size_t keepFrames, bool drainSound, std::string* error);
     bool flushAll(std::string* error);
     bool closeInputsAndWait(std::string* error);
@@ -86,11 +87,11 @@ private:
     std::string stoppedEarly();
 
     std::string program_ = "ffmpeg";
-    StagedPath staged_;         // the requested name and its partial one
-    std::string outputFormat_;  // "-f" value when the name's extension cannot tell ffmpeg
-    pid_t pid_ = -1;
-    int videoFd_ = -1;
-    int soundFd_ = -1;
+    StagedPath staged_;                    // the requested name and its partial one
+    std::string outputFormat_;             // "-f" value when the name's extension cannot tell ffmpeg
+    std::unique_ptr<ChildProcess> child_;  // while ffmpeg runs
+    bool videoOpen_ = false;
+    bool soundOpen_ = false;
     int logFd_ = -1;
     size_t frameBytes_ = 0;
     int channels_ = 2;

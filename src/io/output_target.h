@@ -10,6 +10,6 @@ std::string whyNotReplaceable(const std::string& path);
 
 // Creates a file that did not exist, under the first free name of candidate(0), candidate(1), ...
 // (at most `attempts`), exclusively: nothing already there is opened or truncated. Returns the
-// name, with the descriptor (O_CLOEXEC) in *fd; empty with errno set when none could be created.
+// name, with the descriptor (not inherited) in *fd; empty with errno set when none could be created.
 std::string createFresh(std::string (*candidate)(const std::string& base, int n), const std::string& base, int attempts,
                         int* fd);

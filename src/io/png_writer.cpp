@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/staged_path.h"
+#include "os/file_io.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool writePng(const std::string& path, const unsigned char* pixels, int width, i
     bool ok = false;
     {
         PngFile out;
-        out.file = std::fopen(temporary.c_str(), "wb");
+        out.file = createFileStream(temporary);
         if (out.file == nullptr) {
             *error = "cannot write " + path + ": " + std::strerror(errno);
             return false;

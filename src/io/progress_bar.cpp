@@ -1,10 +1,10 @@
 #include "io/progress_bar.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "os/terminal.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ std::string ProgressBar::describe(long done, long total, double elapsed, bool wi
     return text + line;
 }
 
-int ProgressBar::terminalColumns(int fd, const char* columnsVariable) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+int ProgressBar::terminalColumns(std::FILE* stream, const char* columnsVariable) {
+    const int width = terminalWidth(stream);
+    if (width > 0) return width;
     if (columnsVariable != nullptr) {
         const int columns = std::atoi(columnsVariable);
         if (columns > 0 && columns < 10000) return columns;

@@ -16,8 +16,9 @@ public:
     // Text put before every report, such as "run-up to 0:30 ".
     void setLabel(const std::string& label) { label_ = label; }
 
-    // The width of the terminal on fd, else $COLUMNS (columnsVariable, may be null), else 0.
-    static int terminalColumns(int fd, const char* columnsVariable);
+    // The width of the terminal the stream is shown on, else $COLUMNS (columnsVariable, may be
+    // null), else 0.
+    static int terminalColumns(std::FILE* stream, const char* columnsVariable);
 
     // done frames finished after elapsedSeconds of rendering.
     void update(long done, double elapsedSeconds);

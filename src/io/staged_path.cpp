@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "os/file_io.h"
+
 StagedPath::StagedPath(std::string path, std::string temporary, Kind kind)
     : path_(std::move(path)), temporary_(std::move(temporary)), kind_(kind) {}
 
@@ -33,7 +35,7 @@ bool StagedPath::commit() {
         errno = ENOENT;
         return false;
     }
-    if (std::rename(temporary_.c_str(), path_.c_str()) == 0) {
+    if (replaceFile(temporary_, path_)) {
         temporary_.clear();
         return true;
     }

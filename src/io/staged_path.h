@@ -24,8 +24,8 @@ public:
     // Empty once committed, kept or discarded.
     const std::string& temporary() const { return temporary_; }
 
-    // Renames the temporary to the path. False when that fails, with errno as rename() left it; the
-    // temporary is removed then.
+    // Renames the temporary to the path, replacing what is there. False when that fails, with errno
+    // set; the temporary is removed then.
     bool commit();
     // Leaves the temporary under its own name (an interrupted render keeps its part) and returns it.
     std::string keep();

@@ -1,13 +1,12 @@
 #include "io/wav_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "os/file_io.h"
 
 namespace {
 
@@ -38,22 +37,7 @@ void fillHeader(unsigned char* h, int sampleRate, int channels, std::uint32_t da
 }
 
 constexpr std::int64_t kMaxDataBytes = 0xffffffffLL - 36;
-constexpr off_t kHeaderBytes = 44;
-
-// All of it, or false with errno set (a full disk: ENOSPC).
-bool writeAll(int fd, const unsigned char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t w = ::write(fd, bytes, count);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        bytes += w;
-        count -= size_t(w);
-    }
-    return true;
-}
+constexpr std::int64_t kHeaderBytes = 44;
 
 }  // namespace
 
@@ -73,7 +57,7 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, std:
     channels_ = channels;
     frames_ = 0;
     const std::string temporary = StagedPath::temporaryFor(path);
-    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = createFileToWrite(temporary);
     if (fd_ < 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
@@ -113,9 +97,9 @@ bool WavWriter::write(const float* samples, std::int64_t frames, std::string* er
 bool WavWriter::writeHeaderAndCommit(std::string* error) {
     unsigned char header[kHeaderBytes];
     fillHeader(header, sampleRate_, channels_, std::uint32_t(frames_ * channels_ * 2));
-    bool ok = ::pwrite(fd_, header, sizeof header, 0) == ssize_t(sizeof header);
+    bool ok = writeAt(fd_, header, sizeof header, 0);
     int savedErrno = errno;
-    if (::close(fd_) != 0 && ok) {
+    if (!closeFile(fd_) && ok) {
         ok = false;
         savedErrno = errno;
     }
@@ -142,7 +126,7 @@ bool WavWriter::keepFirst(std::int64_t frames, std::int64_t* kept, std::string* 
     }
     frames_ = std::min(frames_, std::max<std::int64_t>(0, frames));
     // A write cut short by the full disk may have left part of a frame behind the last whole one.
-    if (::ftruncate(fd_, kHeaderBytes + off_t(frames_) * channels_ * 2) != 0) {
+    if (!truncateFile(fd_, kHeaderBytes + frames_ * channels_ * 2)) {
         *error = "cannot write " + path_ + ": " + std::strerror(errno);
         discard();
         return false;
@@ -154,7 +138,7 @@ bool WavWriter::keepFirst(std::int64_t frames, std::int64_t* kept, std::string* 
 
 void WavWriter::discard() {
     if (fd_ < 0) return;
-    ::close(fd_);
+    closeFile(fd_);
     fd_ = -1;
     staged_.discard();
 }

@@ -1,7 +1,6 @@
 #include "math/camera_path_set.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl_headers.h"
 
 #include <cmath>
 

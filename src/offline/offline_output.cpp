@@ -1,12 +1,12 @@
 #include "offline/offline_output.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "os/file_status.h"
 
 std::string OfflineOutput::frameFileName(std::int64_t index) { return PngSequence::fileName(index); }
 
@@ -23,15 +23,18 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
         case OfflineOutputKind::Frames: {
             std::error_code failed;
             std::filesystem::create_directories(path, failed);
-            struct stat st;
-            if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            if (fileStatus(path).kind != FileKind::Folder) {
                 *error = "cannot write frames to " + path + ": " +
                          (failed ? failed.message() : std::string("it is not a folder"));
                 return false;
             }
             // Frames of an earlier, longer render would silently extend this one's sequence.
             const std::string first = path + "/" + frameFileName(0);
-            if (stat(first.c_str(), &st) == 0 || stat((path + "/" + kSoundFileName).c_str(), &st) == 0) {
+            const auto exists = [](const std::string& name) {
+                const FileStatus status = fileStatus(name);
+                return status.kind != FileKind::Missing && status.kind != FileKind::DanglingLink;
+            };
+            if (exists(first) || exists(path + "/" + kSoundFileName)) {
                 *error = "cannot write frames to " + path +
                          ": it holds an earlier render (0000000.png or sound.wav); remove it or choose another "
                          "folder";

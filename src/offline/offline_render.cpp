@@ -1,8 +1,6 @@
 #include "offline/offline_render.h"
 
-#include <GL/gl.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include "platform/gl_headers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,44 +11,34 @@
 #include <vector>
 
 #include "audio/sound.h"         // Required for: Track::play
-#include "io/interrupt.h"        // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
 #include "io/output_target.h"    // Required for: whyNotReplaceable
 #include "io/progress_bar.h"     // Required for: ProgressBar
 #include "io/video_container.h"  // Required for: videoContainerFor, videoContainerList
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
-#include "platform/demo_clock.h"       // Required for: ManualClockSource, demoClock
-#include "platform/framebuffer.h"      // Required for: DelayedReadback
-#include "platform/gl_window.h"        // Required for: glWindow
-#include "platform/heap_policy.h"      // Required for: keepFreedHeapForReuse
-#include "platform/loading_screen.h"   // Required for: renderLoadingFrame
-#include "platform/system_services.h"  // Required for: bootTickCount
-#include "run/demo_globals.h"          // Required for: tracks, clearColour
-#include "run/demo_settings.h"         // Required for: DemoSettings
-#include "run/run_plan.h"              // Required for: RunPlan
-#include "shell/command_line.h"        // Required for: CommandLine
-#include "shell/frame.h"               // Required for: drawDemoFrame, finishDemoFrame
-#include "shell/media_paths.h"         // Required for: setDataDir, dataDir
-#include "shell/platform_glue.h"       // Required for: buildFonts, handBoxPiecesToWindow
-#include "shell/run_setup.h"           // Required for: RunSetupHooks, setUpRun
+#include "os/boot_ticks.h"            // Required for: bootTickCount
+#include "os/cpu_time.h"              // Required for: processTreeCpuSeconds
+#include "os/heap_policy.h"           // Required for: keepFreedHeapForReuse
+#include "os/interrupt.h"             // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
+#include "os/terminal.h"              // Required for: isTerminal
+#include "platform/demo_clock.h"      // Required for: ManualClockSource, demoClock
+#include "platform/framebuffer.h"     // Required for: DelayedReadback
+#include "platform/gl_window.h"       // Required for: glWindow
+#include "platform/loading_screen.h"  // Required for: renderLoadingFrame
+#include "run/demo_globals.h"         // Required for: tracks, clearColour
+#include "run/demo_settings.h"        // Required for: DemoSettings
+#include "run/run_plan.h"             // Required for: RunPlan
+#include "shell/command_line.h"       // Required for: CommandLine
+#include "shell/frame.h"              // Required for: drawDemoFrame, finishDemoFrame
+#include "shell/media_paths.h"        // Required for: setDataDir, dataDir
+#include "shell/platform_glue.h"      // Required for: buildFonts, handBoxPiecesToWindow
+#include "shell/run_setup.h"          // Required for: RunSetupHooks, setUpRun
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// CPU time of this process and of the children it has waited for (ffmpeg, once finished).
-double processTreeCpuSeconds() {
-    double total = 0.0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    }
-    return total;
-}
 
 // The loading frames are drawn as in the real-time run, unseen: they leave GL state behind (matrices,
 // colour, texturing) that the first frames of the demo start from.
@@ -100,7 +88,7 @@ enum class Ending {
 };
 
 // "interrupted by SIGTERM": the signal that stopped the render.
-std::string interruptedBy() { return std::string("interrupted by ") + interruptSignalName(interruptSignal()); }
+std::string interruptedBy() { return std::string("interrupted by ") + interruptName(); }
 
 // What an ending's message may mention.
 struct EndingFacts {
@@ -309,7 +297,7 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
                      clockText(job.fromMs).c_str());
 
     // The run-up to --from can take a while: it gets a progress of its own.
-    ProgressBar runUp(stderr, isatty(STDERR_FILENO) != 0, long(timeline.firstFrame));
+    ProgressBar runUp(stderr, isTerminal(stderr), long(timeline.firstFrame));
     runUp.setColumns(progress->columns());
     runUp.setLabel("run-up to " + clockText(job.fromMs) + ": ");
 
@@ -415,8 +403,8 @@ OfflineResult renderOffline(const OfflineJob& job) {
     if (!planFrames(&render)) return endEarly(render, Ending::Refused);
     if (!openOutput(&render)) return endEarly(render, Ending::Failed);
     startClock(&render);
-    ProgressBar progress(stderr, isatty(STDERR_FILENO) != 0, long(render.expectedFrames));
-    progress.setColumns(ProgressBar::terminalColumns(STDERR_FILENO, std::getenv("COLUMNS")));
+    ProgressBar progress(stderr, isTerminal(stderr), long(render.expectedFrames));
+    progress.setColumns(ProgressBar::terminalColumns(stderr, std::getenv("COLUMNS")));
     const FramesRun run = runFrames(&render, &progress);
     return closeRender(&render, run, &progress);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A fixed-size FLTK window that behaves like a Windows modal dialog on X11: marked as a dialog for
-// the window manager before it is mapped, centred on the desktop with its frame, activated when
-// shown, and deaf to Escape (which FLTK would otherwise take as "close").
+// A fixed-size FLTK window that behaves like a Windows modal dialog: marked as a dialog for the
+// window manager before it is shown, centred on the desktop with its frame, activated when shown,
+// and deaf to Escape (which FLTK would otherwise take as "close"). What the window system is told
+// comes from platform/native_dialog.h.
 #include <FL/Fl_Double_Window.H>
 
 #include <functional>
@@ -23,7 +24,5 @@ public:
     int handle(int event) override;
 
 private:
-    void createMarkedAsDialog();
     void centreWithFrame();
-    void waitUntilViewable();
 };

@@ -9,7 +9,7 @@
 // Only on llvmpipe, and not into a window's multisampled framebuffer, whose samples every flush
 // resolves: a hardware driver schedules its own work, and a wait per piece would only hold the
 // program back.
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 class DrawSubmission {
 public:

@@ -1,16 +1,9 @@
 #include "platform/frame_pacer.h"
 
-#include <cerrno>
-#include <ctime>
+#include "os/monotonic_clock.h"
 
 namespace {
 constexpr std::int64_t kNsPerSecond = 1000000000;
-
-std::int64_t monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * kNsPerSecond + now.tv_nsec;
-}
 }  // namespace
 
 FramePacer::FramePacer(double refreshHz) {
@@ -30,12 +23,7 @@ std::int64_t FramePacer::presentAt(std::int64_t nowNs) {
 }
 
 void FramePacer::waitToPresent() {
-    const std::int64_t now = monotonicNs();
+    const std::int64_t now = monotonicNanoseconds();
     const std::int64_t at = presentAt(now);
-    if (at <= now) return;
-    timespec until{};
-    until.tv_sec = time_t(at / kNsPerSecond);
-    until.tv_nsec = long(at % kNsPerSecond);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    if (at > now) sleepUntilNanoseconds(at);
 }

@@ -1,6 +1,6 @@
 #include "platform/framebuffer.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The few entry points beyond OpenGL 1.1 that the offscreen window, the read-back and the drawing's
 // submission use: framebuffer objects with multisampling and blits, pixel buffer objects and fences.
 // Looked up through SDL once a context is current.
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 struct GLExtensions {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/gl_window.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
+
 #include <SDL.h>
 
 #include <cstdio>

@@ -108,7 +108,7 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     // A full-screen window keeps its place and its mode when the focus goes elsewhere: SDL would
     // otherwise iconify it and give the desktop its mode back while the music plays on.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Signals are the program's own business (io/interrupt), not a quit event nobody may read.
+    // Signals are the program's own business (os/interrupt), not a quit event nobody may read.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();

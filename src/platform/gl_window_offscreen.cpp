@@ -1,9 +1,11 @@
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "os/environment.h"
 #include "platform/gl_window.h"
 #include "platform/gl_window_state.h"
 
@@ -37,10 +39,10 @@ bool GLWindow::createOffscreen(const WindowRequest& request) {
             error_ = "a window is already open on a display";
             return false;
         }
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setEnvironmentValue("SDL_VIDEODRIVER", "offscreen");
         // The GL driver stays loaded until the process exits: unloading it (SDL_Quit) leaves leaks in
         // an unnamed module that LeakSanitizer cannot attribute.
-        // Signals are the program's own business (io/interrupt), not a quit event nobody may read.
+        // Signals are the program's own business (os/interrupt), not a quit event nobody may read.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = std::string("cannot start the offscreen video driver: ") + SDL_GetError();

@@ -1,6 +1,6 @@
 #include "platform/loading_screen.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 void renderLoadingFrame(float progress, const float clearColour[4]) {
     glMatrixMode(GL_PROJECTION);

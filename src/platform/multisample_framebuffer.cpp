@@ -1,6 +1,6 @@
 #include "platform/multisample_framebuffer.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include "platform/gl_extensions.h"
 

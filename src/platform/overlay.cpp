@@ -1,6 +1,6 @@
 #include "platform/overlay.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 void beginOrtho2D(float width, float height) {
     glMatrixMode(GL_PROJECTION);

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <strings.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +16,14 @@ bool hasEnv(const char* name) {
 
 std::string envOrEmpty(const char* name) { return hasEnv(name) ? std::getenv(name) : ""; }
 
+// Driver names are ASCII: letters compare without regard to case, whatever the locale.
+bool equalIgnoringCase(const char* a, const char* b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (lower(*a) != lower(*b)) return false;
+    return *a == *b;
+}
+
 // SDL_VIDEODRIVER may list several drivers, separated by commas.
 bool videoDriverRequested(const char* driver) {
     const std::string list = envOrEmpty("SDL_VIDEODRIVER");
@@ -24,18 +31,12 @@ bool videoDriverRequested(const char* driver) {
     while (start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos) end = list.size();
-        if (strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        if (equalIgnoringCase(list.substr(start, end - start).c_str(), driver)) return true;
         start = end + 1;
     }
     return false;
 }
 }  // namespace
-
-std::uint32_t bootTickCount() {
-    timespec now{};
-    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint32_t(std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u);
-}
 
 const char* missingDisplayReason() {
     if (hasEnv("SDL_VIDEODRIVER") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY")) return "";
@@ -45,7 +46,7 @@ const char* missingDisplayReason() {
 
 bool isUnaskedHeadlessDriver(const char* driver) {
     if (driver == nullptr) return true;
-    const bool headless = strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
+    const bool headless = equalIgnoringCase(driver, "offscreen") || equalIgnoringCase(driver, "dummy");
     return headless && !videoDriverRequested(driver);
 }
 

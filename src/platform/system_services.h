@@ -1,11 +1,7 @@
 #pragma once
-// What the demo asks of the system besides its window: the boot tick count that seeds a run, and
-// whether a display can be reached at all.
-#include <cstdint>
+// What the demo asks of the display system besides its window: whether a display can be reached
+// at all, and the versions of the toolkits it runs with.
 #include <string>
-
-// Milliseconds since the machine booted, as a 32-bit count (wraps like a tick counter).
-std::uint32_t bootTickCount();
 
 // Why no window can be opened here (no display and no video driver chosen), or empty.
 const char* missingDisplayReason();

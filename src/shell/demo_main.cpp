@@ -9,11 +9,12 @@
 
 #include "audio/audio_device.h"        // Required for: AudioDevice::outputNames
 #include "audio/sound.h"               // Required for: Track::play
-#include "io/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
+#include "os/boot_ticks.h"             // Required for: bootTickCount
+#include "os/heap_policy.h"            // Required for: keepFreedHeapForReuse
+#include "os/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "platform/demo_clock.h"       // Required for: demoClock
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
-#include "platform/heap_policy.h"      // Required for: keepFreedHeapForReuse
-#include "platform/system_services.h"  // Required for: bootTickCount, missingDisplayReason
+#include "platform/system_services.h"  // Required for: missingDisplayReason
 #include "run/demo_globals.h"          // Required for: tracks
 #include "run/demo_settings.h"         // Required for: DemoSettingsRecord, DemoSettings
 #include "run/run_plan.h"              // Required for: RunPlan
@@ -33,7 +34,7 @@ namespace {
 void endIfInterrupted(const char* stage) {
     if (!interruptRequested()) return;
     glWindow.leaveFullscreen();
-    std::fprintf(stderr, "halcyone: stopped by %s%s\n", interruptSignalName(interruptSignal()), stage);
+    std::fprintf(stderr, "halcyone: stopped by %s%s\n", interruptName(), stage);
     std::fflush(stderr);
     endAsInterrupted();
 }

@@ -1,7 +1,6 @@
 #include "shell/frame.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl_headers.h"
 
 #include <cstdio>
 

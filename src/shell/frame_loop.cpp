@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "io/interrupt.h"        // Required for: interruptRequested
 #include "math/timing.h"         // Required for: inWindow
+#include "os/interrupt.h"        // Required for: interruptRequested
 #include "platform/gl_window.h"  // Required for: glWindow, its picture fitting and full-screen toggle
 #include "platform/input.h"      // Required for: InputEvent, pollInputEvent, readSeekKeys
 #include "run/demo_globals.h"    // Required for: debugOverlay

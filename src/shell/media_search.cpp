@@ -1,24 +1,16 @@
 #include "shell/media_search.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "os/file_status.h"
 #include "shell/media_paths.h"
 
 namespace {
 
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool isFolder(const std::string& path) { return fileStatus(path).kind == FileKind::Folder; }
 
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool isFile(const std::string& path) { return fileStatus(path).kind == FileKind::Regular; }
 
 bool holdsAnyDemoFile(const std::string& folder) {
     if (!isFolder(folder)) return false;
@@ -67,11 +59,11 @@ MediaSearch findMediaFolder(const std::string& dataFlag, const MediaEnvironment&
                             const std::string& makeMediaCommand) {
     MediaSearch search;
     if (!dataFlag.empty()) {
-        struct stat st {};
-        if (stat(dataFlag.c_str(), &st) != 0) {
+        const FileStatus status = fileStatus(dataFlag);
+        if (status.kind == FileKind::Missing || status.kind == FileKind::DanglingLink) {
             search.status = 2;
-            search.error = "--data " + dataFlag + ": " + std::strerror(errno);
-        } else if (!S_ISDIR(st.st_mode)) {
+            search.error = "--data " + dataFlag + ": " + std::strerror(status.error);
+        } else if (status.kind != FileKind::Folder) {
             search.status = 2;
             search.error = "--data " + dataFlag + ": not a folder";
         } else {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "math/camera_path_set.h"      // Required for: CameraShot, CameraPathSet
-#include "platform/system_services.h"  // Required for: bootTickCount
-#include "run/demo_globals.h"          // Required for: cameraRig
-#include "run/demo_settings.h"         // Required for: DemoSettings
-#include "run/run_plan.h"              // Required for: RunPlanRecord, RunPlan
+#include "math/camera_path_set.h"  // Required for: CameraShot, CameraPathSet
+#include "os/boot_ticks.h"         // Required for: bootTickCount
+#include "run/demo_globals.h"      // Required for: cameraRig
+#include "run/demo_settings.h"     // Required for: DemoSettings
+#include "run/run_plan.h"          // Required for: RunPlanRecord, RunPlan
 #include "shell/command_line.h"
 #include "shell/demo_main.h"
 #include "shell/dissolve_report.h"

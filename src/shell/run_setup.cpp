@@ -1,6 +1,6 @@
 #include "shell/run_setup.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include "audio/sound.h"                // Required for: Track
 #include "effects/dissolve/dissolve.h"  // Required for: buildDissolve

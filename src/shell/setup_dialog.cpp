@@ -4,16 +4,15 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Round_Button.H>
-#include <FL/x.H>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "platform/dialog_widgets.h"   // Required for: GroupFrame, RadioSet
-#include "platform/dialog_window.h"    // Required for: DialogWindow
-#include "platform/system_services.h"  // Required for: dialogWithoutXReason
-#include "run/demo_settings.h"         // Required for: DemoSettingsRecord
+#include "platform/dialog_display.h"  // Required for: openDialogDisplay, closeDialogDisplay
+#include "platform/dialog_widgets.h"  // Required for: GroupFrame, RadioSet
+#include "platform/dialog_window.h"   // Required for: DialogWindow
+#include "run/demo_settings.h"        // Required for: DemoSettingsRecord
 #include "shell/setup_dialog_template.h"
 
 namespace {
@@ -191,13 +190,7 @@ void SetupDialog::onClose(Fl_Widget*, void* self) {
 SetupDialogResult runSetupDialog() {
     SetupDialogResult result;
     // FLTK exits the process when it cannot open the display itself, so open it here first.
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        const char* name = XDisplayName(nullptr);
-        result.error = dialogWithoutXReason(name != nullptr ? name : "");
-        return result;
-    }
-    fl_open_display(display);
+    if (!openDialogDisplay(&result.error)) return result;
     Fl::scheme("none");
     {
         SetupDialog dialog(setupDialogTemplate());
@@ -206,7 +199,7 @@ SetupDialogResult runSetupDialog() {
     }
     // Gone from the screen and disconnected before the demo opens its own window.
     Fl::flush();
-    fl_close_display();
+    closeDialogDisplay();
     result.shown = true;
     return result;
 }

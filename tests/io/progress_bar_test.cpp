@@ -91,8 +91,8 @@ TEST(ProgressBar, TerminalWidthFromTheTerminalElseColumns) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     // A file is no terminal: $COLUMNS decides, when it is a sane number.
-    EXPECT_EQ(ProgressBar::terminalColumns(fileno(f), "57"), 57);
-    EXPECT_EQ(ProgressBar::terminalColumns(fileno(f), "wide"), 0);
-    EXPECT_EQ(ProgressBar::terminalColumns(fileno(f), nullptr), 0);
+    EXPECT_EQ(ProgressBar::terminalColumns(f, "57"), 57);
+    EXPECT_EQ(ProgressBar::terminalColumns(f, "wide"), 0);
+    EXPECT_EQ(ProgressBar::terminalColumns(f, nullptr), 0);
     std::fclose(f);
 }

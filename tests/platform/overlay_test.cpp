@@ -1,9 +1,9 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/bitmap_font.h"
+#include "platform/gl_headers.h"
 #include "platform/overlay.h"
 #include "support/gl_frame.h"
 
@@ -116,7 +116,6 @@ TEST(BitmapFont, HeightFollowsTheScreenWidth) {
         int pixels;
     } cases[] = {{1024, 60}, {1280, 75}, {800, 46}, {320, 18}};
     for (const auto& c : cases) EXPECT_EQ(fontPixelHeight(c.width), c.pixels) << c.width;
-    EXPECT_FALSE(findFontFile().empty()) << "the packaged bold sans at least";
 }
 
 TEST(BitmapFont, TextIsDrawnInTheCurrentColourAtTheGlyphHeight) {

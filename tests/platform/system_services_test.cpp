@@ -31,7 +31,9 @@ TEST(SystemServices, HeadlessDriversOnlyWhenAskedFor) {
         bool refused;
     } cases[] = {{nullptr, "x11", false},    {nullptr, "wayland", false},       {nullptr, "offscreen", true},
                  {nullptr, "dummy", true},   {"offscreen", "offscreen", false}, {"x11,offscreen", "offscreen", false},
-                 {"x11", "offscreen", true}, {"wayland", "wayland", false},     {nullptr, nullptr, true}};
+                 {"x11", "offscreen", true}, {"wayland", "wayland", false},     {nullptr, nullptr, true},
+                 {nullptr, "DUMMY", true},   {"OffScreen", "offscreen", false}, {"x11,Dummy", "dummy", false},
+                 {nullptr, "dummy2", false}, {"offscreen2", "offscreen", true}, {"offscree", "offscreen", true}};
     for (const auto& c : cases) {
         if (c.requested != nullptr)
             setenv("SDL_VIDEODRIVER", c.requested, 1);
@@ -61,15 +63,4 @@ TEST(SystemServices, DialogWithoutXPointsWaylandUsersToNoDialog) {
     EXPECT_NE(dialogWithoutXReason("").find("--no-dialog"), std::string::npos);
     EXPECT_NE(dialogWithoutXReason(":5").find("--no-dialog"), std::string::npos);
     unsetenv("WAYLAND_DISPLAY");
-}
-
-TEST(SystemServices, TickCountIsMillisecondsSinceBoot) {
-    double uptime = 0;
-    FILE* f = std::fopen("/proc/uptime", "r");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fscanf(f, "%lf", &uptime), 1);
-    std::fclose(f);
-    const std::uint32_t ticks = bootTickCount();
-    // /proc/uptime counts suspended time too, like CLOCK_BOOTTIME; it has hundredths of a second.
-    EXPECT_NEAR(double(ticks), uptime * 1000.0, 100.0);
 }

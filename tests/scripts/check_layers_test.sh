@@ -21,6 +21,21 @@ cases=(
   'src/audio/a.cpp|#include <SDL.h>|0|every include'
   'src/gfx/a.cpp|#include "nowhere/x.h"|1|which is in no layer'
   'src/extra/a.cpp|#include <vector>|1|is not a known layer'
+  'src/math/a.cpp|#include "os/file_io.h"|0|every include'
+  'src/os/a.cpp|#include "math/vec3.h"|1|os may not include math'
+  'src/math/a.cpp|#include "platform/gl_headers.h"|0|every include'
+  'src/math/a.cpp|#include "platform/gl_window.h"|1|math may not include platform'
+  'src/shell/a.cpp|#include <unistd.h>|1|<unistd.h> is a POSIX header'
+  'src/io/a.cpp|#include <sys/stat.h>|1|<sys/stat.h> is a POSIX header'
+  'src/os/posix/a.cpp|#include <sys/stat.h>|0|every include'
+  'src/os/windows/a.cpp|#include <poll.h>|1|<poll.h> is a POSIX header'
+  'src/os/posix/a.cpp|#include <windows.h>|1|<windows.h> is a Windows header'
+  'src/platform/win32/a.cpp|#include <Windows.h>|0|every include'
+  'src/platform/a.cpp|#include <X11/Xlib.h>|1|belongs to X11'
+  'src/platform/x11/a.cpp|#include <fontconfig/fontconfig.h>|0|every include'
+  'src/gfx/a.cpp|#include <GL/gl.h>|1|GL comes in through'
+  'src/platform/gl_headers.h|#include <GL/gl.h>|0|every include'
+  'src/io/a.cpp|#include <FL/Fl.H>|1|io may not include FLTK'
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r file line want text <<< "$c"

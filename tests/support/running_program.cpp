@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "io/child_process.h"
+#include "os/posix/spawn.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The GL side of effect two's frame: camera, fog, traces, light, the standing structure and the
 // drifting boxes, in that order.
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "effects/strands/strand_scene.h"
 
-#include <GL/gl.h>
+#include "platform/gl_headers.h"
 
 #include <cmath>
 

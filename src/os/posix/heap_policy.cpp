@@ -1,4 +1,4 @@
-#include "platform/heap_policy.h"
+#include "os/heap_policy.h"
 
 #include <malloc.h>
 

@@ -1,6 +1,8 @@
 #pragma once
-// Child programs started from an argument vector, never through a shell, and waited for with a
-// timeout, so that nothing here can hang on a child that does not end.
+// Starting child programs the POSIX way, with any descriptor wiring: what ChildProcess is built on
+// here, and what the tests and benchmarks use to run the program itself. Started from an argument
+// vector, never through a shell, and waited for with a timeout, so that nothing here can hang on a
+// child that does not end.
 //
 // Every child leads a process group of its own: Ctrl-C at the terminal reaches only this program,
 // which then decides how the child ends. In the child SIGINT and SIGPIPE have their default actions

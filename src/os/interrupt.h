@@ -1,6 +1,6 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP (Ctrl-C, kill or a CI cancel, a closed terminal) end the program the
-// same way, in one of two modes:
+// An interrupt (on POSIX systems SIGINT, SIGTERM and SIGHUP: Ctrl-C, kill or a CI cancel, a closed
+// terminal) ends the program the same way, in one of two modes:
 // - at start-up nothing is open that needs closing, so the handler prints one line and ends the
 //   process at once, as the signal itself would;
 // - once output is being written (or a window owns the display), the handler only notes the signal;
@@ -17,10 +17,9 @@ void endAtOnceOnInterrupt(const char* stage);
 // loop sees it at once).
 void catchInterrupt();
 bool interruptRequested();
-// The signal noted (SIGINT, SIGTERM or SIGHUP), 0 before any.
-int interruptSignal();
-// "SIGINT", "SIGTERM" or "SIGHUP".
-const char* interruptSignalName(int signalNumber);
-// Restores the default action and raises the signal noted, so the caller (a shell script) sees the
-// interruption with status 128 + n rather than a normal exit. Returns only if the signal is blocked.
+// The name of the interrupt noted, for messages ("SIGINT", "SIGTERM" or "SIGHUP").
+const char* interruptName();
+// Ends the process the way the interrupt itself would have (restores the default action and raises
+// the signal noted), so the caller (a shell script) sees the interruption with status 128 + n rather
+// than a normal exit. Returns only if the signal is blocked.
 void endAsInterrupted();

@@ -1,4 +1,4 @@
-#include "io/interrupt.h"
+#include "os/interrupt.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +10,15 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile sig_atomic_t noted = 0;
 const char* volatile startupStage = "start-up";
+
+const char* signalName(int number) {
+    switch (number) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
 // The process that installed the handlers: a child forked without exec (SDL shows its message
 // boxes from one) inherits them, and must end quietly rather than print a second line.
 volatile pid_t owner = 0;
@@ -36,7 +45,7 @@ void onSignalAtStartup(int number) {
         return;
     }
     writeText("halcyone: stopped by ");
-    writeText(interruptSignalName(number));
+    writeText(signalName(number));
     writeText(" during ");
     writeText(startupStage);
     writeText("\n");
@@ -81,16 +90,7 @@ void catchInterrupt() { install(onSignalInLoop); }
 
 bool interruptRequested() { return noted != 0; }
 
-int interruptSignal() { return noted; }
-
-const char* interruptSignalName(int number) {
-    switch (number) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        default: return "a signal";
-    }
-}
+const char* interruptName() { return signalName(noted); }
 
 void endAsInterrupted() {
     const int number = noted != 0 ? int(noted) : SIGINT;

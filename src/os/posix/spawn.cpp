@@ -1,4 +1,4 @@
-#include "io/child_process.h"
+#include "os/posix/spawn.h"
 
 #include <signal.h>
 #include <spawn.h>

@@ -1,0 +1,15 @@
+#include "os/program_folder.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+std::string programFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    const std::string self(path, size_t(n));
+    return self.substr(0, self.rfind('/'));
+}
+
+bool isExecutableFile(const std::string& path) { return access(path.c_str(), X_OK) == 0; }

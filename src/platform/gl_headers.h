@@ -1,0 +1,12 @@
+#pragma once
+// The one way into the GL headers, for every layer. Windows' GL/gl.h needs <windows.h> first, which
+// only the win32 folder may include, and stops at OpenGL 1.1: the later constants and entry point
+// types the program uses (framebuffer objects, multisampling, GL_BGRA, pixel buffers, fences) come
+// from GL/glext.h, which Mesa's GL/gl.h pulls in by itself and mingw's does not.
+#ifdef _WIN32
+#include "platform/win32/windows_for_gl.h"
+#endif
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
