@@ -29,6 +29,7 @@ cases=(
   'src/io/a.cpp|#include <sys/stat.h>|1|<sys/stat.h> is a POSIX header'
   'src/os/posix/a.cpp|#include <sys/stat.h>|0|every include'
   'src/os/windows/a.cpp|#include <poll.h>|1|<poll.h> is a POSIX header'
+  'src/os/windows/a.cpp|#include <fcntl.h>|0|every include'
   'src/os/posix/a.cpp|#include <windows.h>|1|<windows.h> is a Windows header'
   'src/platform/win32/a.cpp|#include <Windows.h>|0|every include'
   'src/platform/a.cpp|#include <X11/Xlib.h>|1|belongs to X11'

@@ -1,0 +1,7 @@
+#include "os/heap_policy.h"
+
+// Nothing to set on Windows. The memory in question is the GL driver's, and a Windows driver is a
+// DLL that allocates through its own C runtime and heap, out of this program's reach; nor has the
+// Windows heap a run-time counterpart to glibc's trim threshold: how much freed memory a heap
+// keeps committed is fixed when the heap is created.
+void keepFreedHeapForReuse() {}
