@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "build_info.h"              // Required for: HALCYONE_GIT_COMMIT
 #include "offline/offline_render.h"  // Required for: runOfflineRender
 #include "os/environment.h"          // Required for: environmentValue
+#include "os/media_places.h"         // Required for: systemMediaPlaces, userMediaFolder
 #include "os/program_folder.h"       // Required for: programFolder, isExecutableFile
+#include "os/program_start.h"        // Required for: startProgram
 #include "shell/command_line.h"      // Required for: CommandLine, parseCommandLine
 #include "shell/demo_main.h"         // Required for: runDemo, listAudioDevices
 #include "shell/help_text.h"         // Required for: helpText, versionText
@@ -14,22 +17,28 @@
 namespace {
 
 // How to write the sample media from here: the generator installed beside this program, or the
-// one in the build tree beside it.
+// one in the build tree beside it; empty where the program comes with its media and no generator.
 std::string makeMediaCommand() {
     const std::string folder = programFolder();
-    const std::string target = "~/.local/share/halcyone";
+    const std::string target = userMediaFolder();
     if (!folder.empty() && isExecutableFile(folder + "/halcyone-make-media")) return "halcyone-make-media " + target;
     if (!folder.empty() && isExecutableFile(folder + "/tools/make-media"))
         return folder + "/tools/make-media " + target;
-    return "halcyone-make-media " + target;
+    const std::string installed = installedMediaGenerator();
+    return installed.empty() ? installed : installed + " " + target;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments = startProgram(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments) argumentPointers.push_back(&argument[0]);
+    argumentPointers.push_back(nullptr);
+
     CommandLine commandLine;
     std::string error;
-    if (!parseCommandLine(argc, argv, &commandLine, &error)) {
+    if (!parseCommandLine(int(arguments.size()), argumentPointers.data(), &commandLine, &error)) {
         std::fprintf(stderr, "halcyone: %s\n", error.c_str());
         return 2;
     }
@@ -45,9 +54,7 @@ int main(int argc, char** argv) {
 
     MediaEnvironment env;
     env.halcyoneData = environmentValue("HALCYONE_DATA");
-    env.xdgDataHome = environmentValue("XDG_DATA_HOME");
-    env.home = environmentValue("HOME");
-    env.xdgDataDirs = environmentValue("XDG_DATA_DIRS");
+    env.systemPlaces = systemMediaPlaces();
     const MediaSearch media =
         findMediaFolder(commandLine.dataGiven ? commandLine.dataDir : std::string(), env, makeMediaCommand());
     if (media.status != 0) {

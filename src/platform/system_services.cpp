@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 bool hasEnv(const char* name) {
@@ -38,34 +37,10 @@ bool videoDriverRequested(const char* driver) {
 }
 }  // namespace
 
-const char* missingDisplayReason() {
-    if (hasEnv("SDL_VIDEODRIVER") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY")) return "";
-    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (use --render FILE.mp4 to render "
-           "the demo to a video instead)";
-}
-
 bool isUnaskedHeadlessDriver(const char* driver) {
     if (driver == nullptr) return true;
     const bool headless = equalIgnoringCase(driver, "offscreen") || equalIgnoringCase(driver, "dummy");
     return headless && !videoDriverRequested(driver);
-}
-
-std::string unreachableDisplayReason() {
-    std::string names;
-    if (hasEnv("DISPLAY")) names = "display \"" + envOrEmpty("DISPLAY") + "\"";
-    if (hasEnv("WAYLAND_DISPLAY"))
-        names +=
-            (names.empty() ? "" : " or ") + std::string("Wayland display \"") + envOrEmpty("WAYLAND_DISPLAY") + "\"";
-    if (names.empty()) names = "any display";
-    return "cannot open " + names;
-}
-
-std::string dialogWithoutXReason(const std::string& displayName) {
-    std::string reason = displayName.empty() ? std::string("DISPLAY is not set (the dialog needs an X server)")
-                                             : "cannot open display \"" + displayName + "\"";
-    if (hasEnv("WAYLAND_DISPLAY"))
-        reason += "; the setup dialog needs X, so on Wayland start the demo with --no-dialog";
-    return reason;
 }
 
 std::string sdlVersion() {

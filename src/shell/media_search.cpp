@@ -1,6 +1,5 @@
 #include "shell/media_search.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "os/file_status.h"
@@ -21,37 +20,13 @@ bool holdsAnyDemoFile(const std::string& folder) {
     return false;
 }
 
-std::vector<std::string> splitPathList(const std::string& list) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t end = std::min(list.find(':', start), list.size());
-        // The XDG rules ignore empty and relative entries.
-        if (end > start && list[start] == '/') parts.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 }  // namespace
 
-std::vector<std::string> mediaSearchPlaces(const std::string& dataFlag, const MediaEnvironment& env) {
-    if (!dataFlag.empty()) return {dataFlag};
-    std::vector<std::string> places;
-    if (!env.halcyoneData.empty()) places.push_back(env.halcyoneData);
-    places.push_back("data");
-    if (!env.xdgDataHome.empty() && env.xdgDataHome[0] == '/')
-        places.push_back(withoutTrailingSlash(env.xdgDataHome) + "/halcyone");
-    else if (!env.home.empty())
-        places.push_back(withoutTrailingSlash(env.home) + "/.local/share/halcyone");
-    std::vector<std::string> system = splitPathList(env.xdgDataDirs);
-    if (system.empty()) system = {"/usr/local/share", "/usr/share"};
-    for (const std::string& dir : system) places.push_back(withoutTrailingSlash(dir) + "/halcyone");
+std::vector<MediaPlace> mediaSearchPlaces(const std::string& dataFlag, const MediaEnvironment& env) {
+    if (!dataFlag.empty()) return {{dataFlag, dataFlag}};
+    std::vector<MediaPlace> places;
+    if (!env.halcyoneData.empty()) places.push_back({env.halcyoneData, env.halcyoneData});
+    places.insert(places.end(), env.systemPlaces.begin(), env.systemPlaces.end());
     return places;
 }
 
@@ -71,17 +46,18 @@ MediaSearch findMediaFolder(const std::string& dataFlag, const MediaEnvironment&
         }
         return search;
     }
-    const std::vector<std::string> places = mediaSearchPlaces(dataFlag, env);
     std::string looked;
-    for (const std::string& place : places) {
-        if (holdsAnyDemoFile(place)) {
-            search.folder = place;
+    for (const MediaPlace& place : mediaSearchPlaces(dataFlag, env)) {
+        if (holdsAnyDemoFile(place.path)) {
+            search.folder = place.path;
             return search;
         }
-        looked += (looked.empty() ? "" : ", ") + (place == "data" ? std::string("./data") : place);
+        looked += (looked.empty() ? "" : ", ") + place.shownAs;
     }
     search.status = 1;
-    search.error = "no songs or pictures found in " + looked + "; write a sample set with '" + makeMediaCommand +
-                   "' or name a folder with --data";
+    search.error =
+        "no songs or pictures found in " + looked + "; " +
+        (makeMediaCommand.empty() ? std::string() : "write a sample set with '" + makeMediaCommand + "' or ") +
+        "name a folder with --data";
     return search;
 }

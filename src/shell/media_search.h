@@ -1,20 +1,20 @@
 #pragma once
-// Where the demo's songs and pictures are looked for, in order: --data DIR, $HALCYONE_DATA, ./data,
-// $XDG_DATA_HOME/halcyone (~/.local/share/halcyone), then each $XDG_DATA_DIRS entry + /halcyone
-// (/usr/local/share and /usr/share by default), which is where an installed copy keeps them.
+// Where the demo's songs and pictures are looked for, in order: --data DIR, $HALCYONE_DATA, then the
+// system's own places (os/media_places.h: ./data and the XDG data folders on Linux; data\ beside the
+// program, .\data and %LOCALAPPDATA%\Halcyone on Windows).
 #include <string>
 #include <vector>
 
+#include "os/media_places.h"
+
 // The environment the search depends on, read once by main() and handed down.
 struct MediaEnvironment {
-    std::string halcyoneData;  // $HALCYONE_DATA
-    std::string xdgDataHome;   // $XDG_DATA_HOME
-    std::string home;          // $HOME
-    std::string xdgDataDirs;   // $XDG_DATA_DIRS
+    std::string halcyoneData;              // $HALCYONE_DATA
+    std::vector<MediaPlace> systemPlaces;  // systemMediaPlaces()
 };
 
 // The folders in the order they are tried (--data alone when it is given).
-std::vector<std::string> mediaSearchPlaces(const std::string& dataFlag, const MediaEnvironment& env);
+std::vector<MediaPlace> mediaSearchPlaces(const std::string& dataFlag, const MediaEnvironment& env);
 
 struct MediaSearch {
     int status = 0;      // 0: found; 1: none of the places holds a demo file; 2: --data is no folder
@@ -24,6 +24,7 @@ struct MediaSearch {
 
 // The first place that is a folder holding any of the demo's files. A --data folder is used as it
 // stands (files missing from it are warned about one by one as they are read).
-// makeMediaCommand: the command that writes a sample set, named in the message when nothing is found.
+// makeMediaCommand: the command that writes a sample set, named in the message when nothing is found
+// (empty where there is none).
 MediaSearch findMediaFolder(const std::string& dataFlag, const MediaEnvironment& env,
                             const std::string& makeMediaCommand);

@@ -1,6 +1,8 @@
 #include "os/monotonic_clock.h"
 
 #include <windows.h>
+// mmsystem.h needs windows.h's types first.
+#include <mmsystem.h>
 
 #include <algorithm>
 
@@ -20,15 +22,20 @@ std::int64_t counterFrequency() {
 
 // One timer per thread that sleeps, made on its first sleep. A high-resolution one (Windows 10
 // 1803 on) wakes within a fraction of a millisecond; an ordinary one, or Sleep(), wakes on the
-// system's timer tick, 15.6 ms unless the program asks for 1 ms with timeBeginPeriod.
+// system's timer tick, 15.6 ms unless the program asks for 1 ms with timeBeginPeriod, which it then
+// does for as long as the thread sleeps this way (the frame pacer's thread: the whole run).
 class SleepTimer {
 public:
     SleepTimer() {
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-        if (timer_ == nullptr) timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        if (timer_ == nullptr) {
+            timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+            fineTicks_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        }
     }
     ~SleepTimer() {
         if (timer_ != nullptr) CloseHandle(timer_);
+        if (fineTicks_) timeEndPeriod(1);
     }
     SleepTimer(const SleepTimer&) = delete;
     SleepTimer& operator=(const SleepTimer&) = delete;
@@ -47,6 +54,7 @@ public:
 
 private:
     HANDLE timer_ = nullptr;
+    bool fineTicks_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# halcyone.exe's command line under wine: --version and --help answer on stdout with status 0, a bad
+# option gets one line on stderr and status 2, as on Linux.
+source "$(dirname "$0")/lib/wine.sh"
+
+[[ $(run_exe --version) == 0 ]] || fail "--version: status $(cat "$work/err")"
+grep -q '^halcyone ' "$work/out" || fail "--version printed: $(cat "$work/out")"
+grep -q 'SDL 2\.32\.10' "$work/out" || fail "--version does not name SDL 2.32.10: $(cat "$work/out")"
+
+[[ $(run_exe --help) == 0 ]] || fail "--help: status"
+grep -q '^Usage: halcyone' "$work/out" || fail "--help printed: $(head -3 "$work/out")"
+! grep -q $'\r' "$work/out" || fail "--help wrote CR LF line ends"
+
+status=$(run_exe --no-such-option)
+[[ $status == 2 ]] || fail "a bad option ended with status $status"
+[[ $(wc -l <"$work/err") == 1 ]] || fail "a bad option printed: $(cat "$work/err")"
+[[ ! -s $work/out ]] || fail "a bad option wrote to stdout"
+grep -q '^halcyone: ' "$work/err" || fail "the message does not start with the program's name: $(cat "$work/err")"
+echo "ok"
