@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const HANDLE picture = GetStdHandle(STD_INPUT_HANDLE);
 
     if (mode == "stall") {
-        std::vector<char> frame(size_t(frameBytes));
+        std::vector<char> frame(static_cast<size_t>(frameBytes));
         DWORD got = 0;
         ReadFile(picture, frame.data(), DWORD(frame.size()), &got, nullptr);
         for (;;) Sleep(1000);
