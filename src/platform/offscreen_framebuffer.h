@@ -1,10 +1,10 @@
 #pragma once
 // The framebuffer objects an offscreen window's frames are drawn into, never the context's own
 // framebuffer: its depth precision is the driver's choice (16 bits from Mesa's offscreen surface, 32
-// from a Windows pixel format), and the depth precision moves pixels wherever surfaces meet. Colour
-// is RGBA8 and depth exactly 16 bits, so that one seed draws the same frames on every system. With
-// multisampling the frame is drawn into a multisampled pair of the same formats and resolved into the
-// single-sampled one, which reads see.
+// from a window's pixel format on X11 and under wine), and the depth precision moves pixels wherever
+// surfaces meet. Colour is RGBA8 and depth exactly 16 bits, so that one seed draws the same frames
+// whichever way the context was made. With multisampling the frame is drawn into a multisampled pair
+// of the same formats and resolved into the single-sampled one, which reads see.
 #include <string>
 
 class OffscreenFramebuffer {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <GL/gl.h>
 
 #include "platform/framebuffer.h"
+#include "platform/gl_extensions.h"
 #include "platform/gl_window.h"
+#include "platform/system_services.h"
 
 namespace {
 // Clears to a colour and reads back the corner pixels of a width x height framebuffer.
@@ -72,4 +76,135 @@ TEST(GLWindowOffscreen, MultisamplingSmoothsEdgesAndNoneDrawsAsBefore) {
     EXPECT_EQ(smooth[(24 * 64 + 20) * 4], 255) << "the inside stays white";
     EXPECT_EQ(slantedEdge(2).size(), plain.size());
     EXPECT_TRUE(slantedEdge(0) == plain) << "back to no samples: the same pixels as at first";
+}
+
+namespace {
+// Clears to red with the depth buffer at `far`, then draws a green quad over the whole frame at a
+// depth `nearer` below it, with GL_LESS, and reads the centre pixel back: green when the depth
+// buffer tells the two depths apart.
+bool nearerQuadShows(double far, double nearer) {
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(far);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The depth range pins every fragment to one window depth, whatever the vertices say.
+    glDepthRange(far - nearer, far - nearer);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    glDepthRange(0.0, 1.0);
+    glClearDepth(1.0);
+    glDisable(GL_DEPTH_TEST);
+    glWindow.resolveFrame();
+    const std::vector<unsigned char> pixels = readFramebufferTopDown(32, 24);
+    const size_t centre = (12 * 32 + 16) * 4;
+    return pixels[centre] == 0 && pixels[centre + 1] == 255;
+}
+
+// Every offscreen frame, with and without samples, is drawn with exactly 16 bits of depth, whatever
+// the context's own framebuffer has: a quad nearer by a fifth of a 16-bit step (many 24-bit steps)
+// stays hidden, one nearer by one and a half steps shows.
+void expectSixteenBitDepth(OffscreenContext context) {
+    const double step = 1.0 / 65535.0;
+    const double far = 32768.25 * step;  // inside a step, away from where rounding could go either way
+    const struct {
+        double nearer;
+        bool shows;
+    } cases[] = {{0.2 * step, false}, {1.5 * step, true}};
+    for (int samples : {0, 4, 0}) {
+        WindowRequest request = offscreenWindow(32, 24, samples);
+        request.offscreenContext = context;
+        ASSERT_TRUE(glWindow.create(request)) << glWindow.error();
+        GLint depthBits = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        EXPECT_EQ(depthBits, 16) << samples << " samples";
+        for (const auto& c : cases)
+            EXPECT_EQ(nearerQuadShows(far, c.nearer), c.shows)
+                << samples << " samples, nearer by " << c.nearer / step << " of a 16-bit step";
+    }
+}
+
+// A picture of random texels on a plane slanted in perspective, filtered between texels, so
+// that the texture coordinates interpolated at each pixel's centre show in its colour; read back
+// top-down.
+std::vector<unsigned char> texturedPlane(int width, int height) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.37, 0.37, -0.29, 0.29, 1.0, 20.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::vector<unsigned char> texels(256 * 256 * 4);
+    std::uint32_t state = 12345;
+    for (unsigned char& t : texels) {
+        state = state * 1664525u + 1013904223u;
+        t = (unsigned char)(state >> 24);
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-3.1f, -2.3f, -3.7f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(3.3f, -2.1f, -3.9f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(3.2f, 2.4f, -4.3f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-2.9f, 2.2f, -4.1f);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+    return readFramebufferTopDown(width, height);
+}
+
+// A frame without samples has the pixels the context's own framebuffer would have given it, which a
+// plain framebuffer object does not: Mesa draws one the other way up, and the texture coordinates
+// interpolated at a pixel round otherwise.
+void expectTheOwnFramebuffersPixels(OffscreenContext context) {
+    WindowRequest request = offscreenWindow(320, 240);
+    request.offscreenContext = context;
+    ASSERT_TRUE(glWindow.create(request)) << glWindow.error();
+    const std::vector<unsigned char> offscreen = texturedPlane(320, 240);
+    const GLExtensions& gl = glExtensions();
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_TRUE(texturedPlane(320, 240) == offscreen) << "the context's own framebuffer";
+
+    GLuint framebuffer = 0, colour = 0;
+    gl.genRenderbuffers(1, &colour);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, colour);
+    gl.renderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, 320, 240);
+    gl.genFramebuffers(1, &framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    EXPECT_FALSE(texturedPlane(320, 240) == offscreen) << "a plain object samples the texture elsewhere";
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.deleteFramebuffers(1, &framebuffer);
+    gl.deleteRenderbuffers(1, &colour);
+}
+}  // namespace
+
+TEST(GLWindowOffscreen, DrawsWithSixteenBitsOfDepthAndTheOwnFramebuffersPixels) {
+    expectTheOwnFramebuffersPixels(OffscreenContext::OffscreenDriver);
+    expectSixteenBitDepth(OffscreenContext::OffscreenDriver);
+}
+
+// The way Windows gets its offscreen context, here on whatever display the tests have.
+TEST(GLWindowOffscreen, AHiddenWindowsContextDrawsAsTheOffscreenDriversDoes) {
+    if (*missingDisplayReason() != '\0') GTEST_SKIP() << missingDisplayReason();
+    expectTheOwnFramebuffersPixels(OffscreenContext::HiddenWindow);
+    expectSixteenBitDepth(OffscreenContext::HiddenWindow);
 }
