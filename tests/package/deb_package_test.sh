@@ -17,7 +17,7 @@ deb=$(ls "$work"/out/halcyone_*.deb) || fail "no .deb written"
 # Lintian: informational tags may stay (the README's packaging section explains each), nothing worse.
 command -v lintian > /dev/null || fail "lintian is missing (scripts/install-deps --tests installs it)"
 status=0
-lintian --pedantic --info --fail-on error,warning "$deb" > "$work/lintian" 2> "$work/lintian.err" || status=$?
+lintian --pedantic --display-info --fail-on error,warning "$deb" > "$work/lintian" 2> "$work/lintian.err" || status=$?
 grep -E '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings (above)"
 [[ $status -eq 0 ]] || { cat "$work/lintian.err" >&2; fail "lintian failed (status $status)"; }
 

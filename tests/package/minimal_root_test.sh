@@ -34,7 +34,9 @@ trap 'rm -rf "$work"' EXIT
 includes=()
 for deb in "${debs[@]}"; do includes+=("--include=$deb"); done
 # The checks run inside the new system while mmdebstrap has it mounted; the system is thrown away.
+# mmdebstrap's own hook makes the package files visible inside under the same paths, as dpkg needs.
 mmdebstrap --variant=apt --mode=root --format=null \
+  --hook-dir=/usr/share/mmdebstrap/hooks/file-mirror-automount \
   --aptopt='APT::Install-Recommends "false"' --aptopt='APT::Install-Suggests "false"' \
   "${includes[@]}" \
   --customize-hook="bash $source/tests/package/minimal_root_checks.sh \"\$1\" $work" \

@@ -50,7 +50,7 @@ done
 
 for deb in "${first[@]}"; do
   status=0
-  lintian --pedantic --info --fail-on error,warning "${trees[0]}/$deb" > "$work/lintian" 2>&1 || status=$?
+  lintian --pedantic --display-info --fail-on error,warning "${trees[0]}/$deb" > "$work/lintian" 2>&1 || status=$?
   grep -v 'running with root privileges' "$work/lintian" >&2 || true
   [[ $status -eq 0 ]] || fail "lintian on $(basename "$deb") (status $status)"
 done
