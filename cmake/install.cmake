@@ -1,12 +1,28 @@
-# What `cmake --install` puts in place, and the DEB package made from it (scripts/package):
-#   bin/halcyone, bin/halcyone-make-media, share/man/man6/halcyone.6, the desktop entry, the icon at
-#   the hicolor sizes and, with HALCYONE_SAMPLE_MEDIA, the sample media in share/halcyone, where the
-#   program looks through $XDG_DATA_DIRS.
+# What `cmake --install` puts in place, in two components that scripts/package turns into two Debian
+# packages (cmake/package.cmake):
+#   program: bin/halcyone, bin/halcyone-make-media, their manual pages, the desktop entry, the icon at
+#            the hicolor sizes and share/doc/halcyone (copyright, changelog, README)
+#   data:    with HALCYONE_SAMPLE_MEDIA, the sample media in share/halcyone, where the program looks
+#            through $XDG_DATA_DIRS, and share/doc/halcyone-data
 include(GNUInstallDirs)
 
-install(TARGETS halcyone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS $<TARGET_FILE:make-media> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME halcyone-make-media)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/halcyone.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Folders made on the way get the same mode whatever the umask of the build, so the package does too.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS halcyone RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+# Installed as a target, so that `cmake --install --strip` and the package strip it like the program,
+# then given its installed name; the build tree keeps tools/make-media.
+install(TARGETS make-media RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(CODE "
+  set(built \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/make-media\")
+  set(named \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/halcyone-make-media\")
+  file(RENAME \"\${built}\" \"\${named}\")
+  list(REMOVE_ITEM CMAKE_INSTALL_MANIFEST_FILES \"\${built}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${named}\")
+" COMPONENT program)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/halcyone.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT program)
 
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 add_custom_command(OUTPUT ${ICON_DIR}/256x256/apps/halcyone.png
@@ -15,21 +31,14 @@ add_custom_command(OUTPUT ${ICON_DIR}/256x256/apps/halcyone.png
   DEPENDS make-icon
   COMMENT "Drawing the icon")
 add_custom_target(icons ALL DEPENDS ${ICON_DIR}/256x256/apps/halcyone.png)
-install(DIRECTORY ${ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(DIRECTORY ${ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT program)
 
-# The manual page is the --help text, laid out by help2man.
-find_program(HELP2MAN help2man)
-if(HELP2MAN)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/halcyone.6
-    COMMAND ${HELP2MAN} --no-info --section=6 --name=${HALCYONE_SUMMARY} --version-string=${PROJECT_VERSION}
-            --output=${CMAKE_BINARY_DIR}/halcyone.6 $<TARGET_FILE:halcyone>
-    DEPENDS halcyone
-    COMMENT "Writing the manual page")
-  add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/halcyone.6)
-  install(FILES ${CMAKE_BINARY_DIR}/halcyone.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-else()
-  message(WARNING "help2man not found: no manual page (scripts/install-deps installs it)")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/manpages.cmake)
+halcyone_manpage(halcyone halcyone 6 "${HALCYONE_SUMMARY}")
+halcyone_manpage(make-media halcyone-make-media 1 "write the sample songs and pictures for halcyone")
+
+include(${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake)
+halcyone_package_docs(halcyone program)
 
 if(HALCYONE_SAMPLE_MEDIA)
   set(SAMPLE_DIR ${CMAKE_BINARY_DIR}/sample-media)
@@ -40,20 +49,8 @@ if(HALCYONE_SAMPLE_MEDIA)
     DEPENDS make-media
     COMMENT "Generating the sample media")
   add_custom_target(sample_media ALL DEPENDS ${CMAKE_BINARY_DIR}/sample-media.stamp)
-  install(DIRECTORY ${SAMPLE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/halcyone)
+  install(DIRECTORY ${SAMPLE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/halcyone COMPONENT data)
+  halcyone_package_docs(halcyone-data data)
 endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME halcyone)
-set(CPACK_PACKAGE_VENDOR "Halcyone")
-set(CPACK_PACKAGE_CONTACT "Halcyone developers <halcyone@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${HALCYONE_SUMMARY})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION video)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The bitmap font falls back to DejaVu; videos need the ffmpeg program.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ffmpeg")
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

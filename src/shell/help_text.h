@@ -10,5 +10,5 @@ struct BuildInfo {
     std::string buildType;
 };
 
-// The version, the build's origin, and the libraries the program runs with, one per line.
+// The version, the build's origin, the libraries the program runs with, the copyright and the licence.
 std::string versionText(const BuildInfo& build);

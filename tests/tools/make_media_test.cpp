@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,4 +229,34 @@ TEST(MakeMedia, AnInterruptedRunLeavesNoFolderBehind) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("make-media: interrupted"), std::string::npos) << run.errors;
     EXPECT_TRUE(namesIn(scratch.path()).empty());
+}
+
+TEST(MakeMedia, HelpAndVersionSpeakUnderTheNameItWasStartedBy) {
+    ScratchDir scratch;
+    const std::string installed = scratch.file("halcyone-make-media");
+    std::filesystem::create_symlink(MAKE_MEDIA_BINARY, installed);
+    struct Case {
+        std::string program;
+        std::string name;
+    };
+    for (const Case& c : {Case{MAKE_MEDIA_BINARY, "make-media"}, Case{installed, "halcyone-make-media"}}) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult help = runProgram({c.program, "--help"}, 60000);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: " + c.name + " DIR [OPTION]...\n", 0), 0u) << help.out;
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+        // The help names every file the demo reads.
+        for (const char* picture : kPictureFiles) EXPECT_NE(help.out.find(picture), std::string::npos) << picture;
+        EXPECT_NE(help.out.find(songFileName(0) + " .. " + songFileName(kSongFileCount - 1)), std::string::npos);
+
+        const ProgramResult version = runProgram({c.program, "--version"}, 60000);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out.rfind(c.name + " " HALCYONE_VERSION "\n", 0), 0u) << version.out;
+        EXPECT_NE(version.out.find("License: MIT"), std::string::npos) << version.out;
+
+        const ProgramResult wrong = runProgram({c.program, "--bogus"}, 60000);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.err, c.name + ": unknown option '--bogus' (see " + c.name + " --help)\n");
+    }
 }
