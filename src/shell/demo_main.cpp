@@ -129,12 +129,17 @@ int runDemo(const CommandLine& commandLine) {
     // frame, like the close box, so that the mode is given back.
     catchInterrupt();
     if (commandLine.verbose) {
+        int drawableWidth = 0, drawableHeight = 0;
+        glWindow.drawableSize(&drawableWidth, &drawableHeight);
         if (glWindow.vsyncEnabled())
-            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync\n", DemoSettings.width,
-                         DemoSettings.height, glWindow.samples());
+            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync, drawable %dx%d\n",
+                         DemoSettings.width, DemoSettings.height, glWindow.samples(), drawableWidth, drawableHeight);
         else
-            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz\n",
-                         DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz());
+            std::fprintf(stderr,
+                         "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz, drawable "
+                         "%dx%d\n",
+                         DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz(),
+                         drawableWidth, drawableHeight);
     }
     if (DemoSettings.musicEnabled && !startLiveSound(commandLine.audioDevice)) return 1;
 
