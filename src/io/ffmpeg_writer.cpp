@@ -68,11 +68,9 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
         // one after the other, and probing this one would wait for seconds of sound that only
         // come with later frames.
         "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar", std::to_string(f.sampleRate), "-ac",
-        std::to_string(f.channels), "-i", soundInputArgument(), "-map", "0:v", "-map", "1:a", "-vf", "vflip"};
-    // The codecs the container takes; a name it does not know gets MP4's.
-    const VideoContainer* container = videoContainerFor(staged_.path());
-    const VideoContainer* codecs = container != nullptr ? container : videoContainerFor(".mp4");
-    a.insert(a.end(), codecs->codecArguments.begin(), codecs->codecArguments.end());
+        std::to_string(f.channels), "-i", soundInputArgument(), "-map", "0:v", "-map", "1:a"};
+    const std::vector<std::string> output = videoOutputArguments(staged_.path(), f.height);
+    a.insert(a.end(), output.begin(), output.end());
     if (!outputFormat_.empty()) {
         a.push_back("-f");
         a.push_back(outputFormat_);

@@ -2,24 +2,30 @@
 
 #include <cctype>
 
+#include "io/video_colour.h"
+
 namespace {
 
 // H.264 that every player takes. The encoder shares the machine with the renderer: veryfast costs
 // half of what fast does per frame, at the same quality setting.
-const std::vector<std::string> kH264Aac = {"-c:v",     "libx264", "-preset", "veryfast", "-crf", "18",
-                                           "-pix_fmt", "yuv420p", "-c:a",    "aac",      "-b:a", "192k"};
+const std::vector<std::string> kH264Aac = {"-c:v", "libx264", "-preset", "veryfast", "-crf",
+                                           "18",   "-c:a",    "aac",     "-b:a",     "192k"};
 
 // VP9 at constant quality; the "good" deadline at cpu-used 5 keeps the encoder from becoming the
 // bottleneck. Opus runs at 48 kHz: ffmpeg resamples the mix for it.
-const std::vector<std::string> kVp9Opus = {"-c:v",      "libvpx-vp9", "-crf",      "31",      "-b:v",    "0",
-                                           "-deadline", "good",       "-cpu-used", "5",       "-row-mt", "1",
-                                           "-pix_fmt",  "yuv420p",    "-c:a",      "libopus", "-b:a",    "160k"};
+const std::vector<std::string> kVp9Opus = {"-c:v",      "libvpx-vp9", "-crf",      "31",  "-b:v",    "0",
+                                           "-deadline", "good",       "-cpu-used", "5",   "-row-mt", "1",
+                                           "-c:a",      "libopus",    "-b:a",      "160k"};
+
+// The index before the data: ffmpeg writes it at the end and then moves it up, a second pass over
+// the file once the render is done.
+const std::vector<std::string> kFastStart = {"-movflags", "+faststart"};
 
 const VideoContainer kContainers[] = {
-    {".mp4", kH264Aac},
-    {".mov", kH264Aac},
-    {".mkv", kH264Aac},
-    {".webm", kVp9Opus},
+    {".mp4", kH264Aac, kFastStart},
+    {".mov", kH264Aac, kFastStart},
+    {".mkv", kH264Aac, {}},
+    {".webm", kVp9Opus, {}},
 };
 
 std::string lowerExtension(const std::string& path) {
@@ -38,6 +44,15 @@ const VideoContainer* videoContainerFor(const std::string& path) {
     for (const VideoContainer& container : kContainers)
         if (extension == container.extension) return &container;
     return nullptr;
+}
+
+std::vector<std::string> videoOutputArguments(const std::string& path, int height) {
+    const VideoContainer* container = videoContainerFor(path);
+    if (container == nullptr) container = videoContainerFor(".mp4");
+    std::vector<std::string> a = pictureArguments(height);
+    a.insert(a.end(), container->codecArguments.begin(), container->codecArguments.end());
+    a.insert(a.end(), container->muxerArguments.begin(), container->muxerArguments.end());
+    return a;
 }
 
 std::string videoContainerList() {

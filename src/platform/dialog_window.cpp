@@ -1,8 +1,31 @@
 #include "platform/dialog_window.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
 
+#include <vector>
+
+#include "platform/app_icon.h"
 #include "platform/native_dialog.h"
+
+namespace {
+
+// The program's icon in the sizes title bars and task switchers ask for. FLTK keeps copies of them;
+// a window it already knows gets them at once, one it has yet to create when it creates it.
+void giveIcon(Fl_Window& window) {
+    const int sizes[] = {16, 32, 64};
+    std::vector<std::vector<unsigned char>> pixels;
+    pixels.reserve(sizeof sizes / sizeof sizes[0]);
+    std::vector<const Fl_RGB_Image*> images;
+    for (int size : sizes) {
+        pixels.push_back(drawAppIcon(size));
+        images.push_back(new Fl_RGB_Image(pixels.back().data(), size, size, 4));
+    }
+    window.icons(images.data(), int(images.size()));
+    for (const Fl_RGB_Image* image : images) delete image;
+}
+
+}  // namespace
 
 void centredPosition(int desktopRight, int desktopBottom, int outerWidth, int outerHeight, int* x, int* y) {
     *x = desktopRight / 2 - outerWidth / 2;
@@ -20,6 +43,7 @@ int DialogWindow::handle(int event) {
 void DialogWindow::showAsDialog() {
     if (shown()) return;
     prepareDialogWindow(*this);
+    giveIcon(*this);
     centreWithFrame();
     showDialogWindow(*this);
     Fl::flush();

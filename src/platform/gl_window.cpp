@@ -59,6 +59,11 @@ void GLWindow::leaveFullscreen() {
     state_->fullscreen = false;
 }
 
+void GLWindow::drawableSize(int* width, int* height) const {
+    *width = *height = 0;
+    if (state_->window != nullptr) SDL_GL_GetDrawableSize(state_->window, width, height);
+}
+
 void GLWindow::fitPicture() {
     GLWindowState& s = *state_;
     if (s.window == nullptr || s.offscreen) return;

@@ -80,6 +80,10 @@ public:
     // back. The start-up full screen, with its mode change, stays as it is for the whole run.
     void toggleDesktopFullscreen();
 
+    // The size in pixels of what is drawn: the window's size in desktop units on most desktops, a
+    // multiple of it on a scaled one.
+    void drawableSize(int* width, int* height) const;
+
     bool vsyncEnabled() const { return vsync_; }
     int samples() const { return samples_; }
     double refreshHz() const { return pacer_.periodSeconds() > 0 ? 1.0 / pacer_.periodSeconds() : 0; }

@@ -44,7 +44,9 @@ bool tryWindow(int samples, void* context) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    SDL_Window* window = SDL_CreateWindow("Halcyone :: Mirelight", 0, 0, a->width, a->height, a->flags);
+    // Centred on the first display, which a full-screen window then fills.
+    SDL_Window* window = SDL_CreateWindow("Halcyone :: Mirelight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          a->width, a->height, a->flags);
     if (window == nullptr) {
         *a->error = SDL_GetError();
         return false;
@@ -122,8 +124,10 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     }
     const int width = request.width;
     const int height = request.height;
-    // Created hidden: the VSYNC warning, when there is one, comes before the window shows.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    // Created hidden: the VSYNC warning, when there is one, comes before the window shows. On a
+    // scaled desktop the drawable has the display's own pixels, which fitPicture() fills, rather than
+    // a smaller picture the compositor would stretch.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_DisplayMode mode{};
     if (request.fullscreen) {
         if (!fullscreenMode(width, height, &mode, &error_)) return false;

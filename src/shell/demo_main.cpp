@@ -13,6 +13,7 @@
 #include "os/heap_policy.h"            // Required for: keepFreedHeapForReuse
 #include "os/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "platform/demo_clock.h"       // Required for: demoClock
+#include "platform/desktop_names.h"    // Required for: setDesktopNames
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
 #include "platform/system_services.h"  // Required for: missingDisplayReason
 #include "run/demo_globals.h"          // Required for: tracks
@@ -89,6 +90,7 @@ int runDemo(const CommandLine& commandLine) {
     // Until the window is up nothing needs restoring: a signal ends the start-up at once.
     endAtOnceOnInterrupt("start-up");
     keepFreedHeapForReuse();
+    setDesktopNames();
     setDataDir(commandLine.dataDir);
     const char* noDisplay = missingDisplayReason();
     if (*noDisplay != '\0') {
@@ -127,12 +129,17 @@ int runDemo(const CommandLine& commandLine) {
     // frame, like the close box, so that the mode is given back.
     catchInterrupt();
     if (commandLine.verbose) {
+        int drawableWidth = 0, drawableHeight = 0;
+        glWindow.drawableSize(&drawableWidth, &drawableHeight);
         if (glWindow.vsyncEnabled())
-            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync\n", DemoSettings.width,
-                         DemoSettings.height, glWindow.samples());
+            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, vertical sync, drawable %dx%d\n",
+                         DemoSettings.width, DemoSettings.height, glWindow.samples(), drawableWidth, drawableHeight);
         else
-            std::fprintf(stderr, "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz\n",
-                         DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz());
+            std::fprintf(stderr,
+                         "halcyone: window %dx%d, %d samples, no vertical sync: frames paced to %.0f Hz, drawable "
+                         "%dx%d\n",
+                         DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz(),
+                         drawableWidth, drawableHeight);
     }
     if (DemoSettings.musicEnabled && !startLiveSound(commandLine.audioDevice)) return 1;
 
@@ -159,6 +166,7 @@ int runDemo(const CommandLine& commandLine) {
 }
 
 int listAudioDevices() {
+    setDesktopNames();
     std::vector<std::string> names;
     std::string driver, reason;
     if (!AudioDevice::outputNames(&names, &driver, &reason)) {

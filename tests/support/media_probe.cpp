@@ -10,7 +10,8 @@
 std::vector<StreamInfo> probeStreams(const std::string& path) {
     const ProgramResult r = runProgram(
         {"ffprobe", "-v", "error", "-show_entries",
-         "stream=codec_type,codec_name,width,height,nb_frames,r_frame_rate,duration,sample_rate,channels,pix_fmt",
+         "stream=codec_type,codec_name,width,height,nb_frames,r_frame_rate,duration,sample_rate,channels,pix_fmt,"
+         "color_space,color_transfer,color_primaries,color_range",
          "-of", "compact=p=0", path},
         60000);
     std::vector<StreamInfo> streams;

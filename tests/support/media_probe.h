@@ -7,8 +7,9 @@
 
 using StreamInfo = std::map<std::string, std::string>;
 
-// One entry per stream, with codec_type, width, height, nb_frames, r_frame_rate, duration,
-// sample_rate and channels as ffprobe prints them. Empty when ffprobe fails.
+// One entry per stream, with codec_type, codec_name, width, height, nb_frames, r_frame_rate,
+// duration, sample_rate, channels, pix_fmt and the colour tags (color_space, color_transfer,
+// color_primaries, color_range) as ffprobe prints them. Empty when ffprobe fails.
 std::vector<StreamInfo> probeStreams(const std::string& path);
 // The first stream of that type ("video", "audio"), or an empty map.
 StreamInfo streamOfType(const std::vector<StreamInfo>& streams, const std::string& type);
