@@ -26,11 +26,6 @@ constexpr int kPartialNames = 1000;
 constexpr int kVideoInput = 0;
 constexpr int kSoundInput = 1;
 
-void closeFd(int* fd) {
-    if (*fd >= 0) closeFile(*fd);
-    *fd = -1;
-}
-
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
@@ -109,12 +104,8 @@ std::string FfmpegWriter::failure(const std::string& what) const {
 }
 
 std::string FfmpegWriter::ffmpegMessage() const {
-    if (logFd_ < 0) return "";
-    const std::int64_t size = sizeOfFile(logFd_);
-    if (size <= 0) return "";
-    const std::int64_t from = size > 4096 ? size - 4096 : 0;
-    std::string text(size_t(size - from), '\0');
-    if (!readAt(logFd_, &text[0], text.size(), from)) return "";
+    if (child_ == nullptr) return "";
+    std::string text = child_->errorTail();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     const size_t newline = text.find_last_of('\n');
     return newline == std::string::npos ? text : text.substr(newline + 1);
@@ -170,14 +161,13 @@ bool FfmpegWriter::claimPartial(std::string* error) {
 
 bool FfmpegWriter::spawn(const VideoFormat& format, std::string* error) {
     child_.reset(new ChildProcess);
-    logFd_ = createScratchFile();
-    if (logFd_ < 0 || !child_->makeInputs(2)) {
-        *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+    if (!child_->makeInputs(2)) {
+        *error = "cannot start " + program_ + ": cannot make the pipes that feed it: " + std::strerror(errno);
         return false;
     }
     // Ctrl-C at the terminal reaches only this program, which then ends ffmpeg's input so that
     // ffmpeg closes the file properly.
-    const int spawned = child_->start(arguments(format), logFd_);
+    const int spawned = child_->start(arguments(format));
     if (spawned == 0) {
         videoOpen_ = soundOpen_ = true;
         return true;
@@ -322,7 +312,6 @@ bool FfmpegWriter::finish(std::string* error) {
     if (!notReplaceable.empty()) {
         *error = "cannot move " + partial + " to " + staged_.path() + ": " + notReplaceable;
         staged_.keep();
-        closeFd(&logFd_);
         return false;
     }
     if (!staged_.commit()) {
@@ -330,7 +319,6 @@ bool FfmpegWriter::finish(std::string* error) {
         abandon();
         return false;
     }
-    closeFd(&logFd_);
     return true;
 }
 
@@ -341,7 +329,6 @@ bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
         return false;
     }
     *kept = staged_.keep();
-    closeFd(&logFd_);
     return true;
 }
 
@@ -356,7 +343,6 @@ void FfmpegWriter::abandon() {
     }
     child_.reset();
     staged_.discard();
-    closeFd(&logFd_);
     sound_.clear();
     soundOffset_ = 0;
     frames_.clear();

@@ -75,7 +75,7 @@ public:
 private:
     void prepare(const std::string& path, const VideoFormat& format);
     bool claimPartial(std::string* error);
-    // The log file and ffmpeg's pipes, then ffmpeg itself; false with a one-line reason.
+    // ffmpeg's pipes, then ffmpeg itself; false with a one-line reason.
     bool spawn(const VideoFormat& format, std::string* error);
     std::string soundInputArgument() const;
     void closeInput(int index);
@@ -92,7 +92,6 @@ private:
     std::unique_ptr<ChildProcess> child_;  // while ffmpeg runs
     bool videoOpen_ = false;
     bool soundOpen_ = false;
-    int logFd_ = -1;
     size_t frameBytes_ = 0;
     int channels_ = 2;
     size_t queueFrames_ = 2;
