@@ -6,8 +6,10 @@
 
 #include "io/output_target.h"
 #include "io/video_container.h"
+#include "io/video_probe.h"
 #include "os/child_process.h"
 #include "os/file_io.h"
+#include "os/file_status.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -156,6 +158,8 @@ bool FfmpegWriter::claimPartial(std::string* error) {
     }
     closeFile(fd);
     staged_ = StagedPath(path, partial);
+    // What stands at the name now: only that is replaced when the render is done.
+    atStart_ = ownFileStatus(path);
     return true;
 }
 
@@ -300,8 +304,20 @@ bool FfmpegWriter::closeInputsAndWait(std::string* error) {
     return false;
 }
 
+// ffmpeg said it succeeded: the file it left must hold a picture. One that does not is kept for a
+// look at what went wrong.
+bool FfmpegWriter::checkFinishedFile(std::string* error) {
+    const std::string partial = staged_.temporary();
+    const std::string notAVideo = whyNotAVideo(partial);
+    if (notAVideo.empty()) return true;
+    *error = failure("ffmpeg reported success, but " + partial + " is no video: " + notAVideo +
+                     "; the file is kept as it is");
+    staged_.keep();
+    return false;
+}
+
 bool FfmpegWriter::finish(std::string* error) {
-    if (!closeInputsAndWait(error)) {
+    if (!closeInputsAndWait(error) || !checkFinishedFile(error)) {
         abandon();
         return false;
     }
@@ -311,6 +327,15 @@ bool FfmpegWriter::finish(std::string* error) {
     const std::string notReplaceable = whyNotReplaceable(staged_.path());
     if (!notReplaceable.empty()) {
         *error = "cannot move " + partial + " to " + staged_.path() + ": " + notReplaceable;
+        staged_.keep();
+        return false;
+    }
+    // Another render into the same name that finished first: its file is not replaced unseen.
+    if (!sameFile(atStart_, ownFileStatus(staged_.path()))) {
+        *error = "cannot move " + partial + " to " + staged_.path() +
+                 ": another file came to stand there while this render ran (another render into the same name?); "
+                 "this render stays in " +
+                 partial;
         staged_.keep();
         return false;
     }
@@ -324,7 +349,7 @@ bool FfmpegWriter::finish(std::string* error) {
 
 bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
     kept->clear();
-    if (!closeInputsAndWait(error)) {
+    if (!closeInputsAndWait(error) || !checkFinishedFile(error)) {
         abandon();
         return false;
     }
