@@ -61,6 +61,10 @@ struct ChildProcess::State {
     // Reads the child's standard error until its end, or until asked to stop and nothing more
     // comes (a grandchild may hold the pipe open for ever).
     void readErrors() {
+        // A signal for the program (Ctrl-C) must wake the thread that acts on it, never this one.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         char buffer[4096];
         for (;;) {
             pollfd watched = {errorFd, POLLIN, 0};
@@ -84,10 +88,15 @@ struct ChildProcess::State {
         closeFd(&errorFd);
     }
 
-    // After the child has ended, still uncollected (its number still names its group): ends what
+    // Signals the child's group; the child alone when it has left that group.
+    void signalAll(int number) const {
+        if (::kill(-pid, number) != 0) ::kill(pid, number);
+    }
+
+    // While the child is still uncollected (its number still names its group): ends it and what
     // it left in its group, collects it, and reads what its standard error still held.
     void collect(int* status) {
-        ::kill(-pid, SIGKILL);
+        signalAll(SIGKILL);
         waitChild(pid, 5000, status);
         pid = -1;
         stopReader();
@@ -226,7 +235,7 @@ bool ChildProcess::wait(int timeoutMs, int* exitCode, std::string* how) {
 }
 
 void ChildProcess::terminate() {
-    if (state_->pid > 0) ::kill(-state_->pid, SIGTERM);
+    if (state_->pid > 0) state_->signalAll(SIGTERM);
 }
 
 void ChildProcess::kill() {
