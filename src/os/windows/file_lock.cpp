@@ -11,7 +11,7 @@
 #include "os/windows/utf16.h"
 
 // The file is opened without sharing: while this process holds it open, nobody else can open it,
-// and the system deletes it when its handle closes, however the process ends.
+// and, marked for deletion, it goes when its handle closes, however the process ends.
 
 FileLock::~FileLock() { release(); }
 
@@ -22,16 +22,20 @@ bool FileLock::acquire(const std::string& path) {
         errno = ENOENT;
         return false;
     }
-    const HANDLE h =
-        CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         errno = error == ERROR_SHARING_VIOLATION ? EWOULDBLOCK : errnoFromWindowsError(error);
         return false;
     }
+    // A link planted at the name was opened as itself: it is refused and left as it is. Only a
+    // file of our own is marked to go when its handle closes.
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        !SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition)) {
         CloseHandle(h);
         errno = EEXIST;
         return false;
