@@ -10,8 +10,9 @@
 #include "os/windows/error_number.h"
 #include "os/windows/utf16.h"
 
-// The file is opened without sharing: while this process holds it open, nobody else can open it,
-// and, marked for deletion, it goes when its handle closes, however the process ends.
+// The file is opened without sharing: while this process holds it open, nobody else can open it.
+// The system closes the handle however the process ends; a file left by a process that crashed is
+// held by nobody, and the next render opens it as its own.
 
 FileLock::~FileLock() { release(); }
 
@@ -29,13 +30,9 @@ bool FileLock::acquire(const std::string& path) {
         errno = error == ERROR_SHARING_VIOLATION ? EWOULDBLOCK : errnoFromWindowsError(error);
         return false;
     }
-    // A link planted at the name was opened as itself: it is refused and left as it is. Only a
-    // file of our own is marked to go when its handle closes.
+    // A link planted at the name was opened as itself: it is refused and left as it is.
     BY_HANDLE_FILE_INFORMATION info{};
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-        !SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition)) {
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         CloseHandle(h);
         errno = EEXIST;
         return false;
@@ -53,6 +50,12 @@ bool FileLock::acquire(const std::string& path) {
 
 void FileLock::release() {
     if (fd_ < 0) return;
+    // Marked for deletion only now: a file pending deletion would refuse the next render's open
+    // with "access denied" rather than as held.
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)), FileDispositionInfo, &disposition,
+                               sizeof disposition);
     _close(fd_);
     fd_ = -1;
     path_.clear();
