@@ -6,8 +6,10 @@
 
 #include "io/output_target.h"
 #include "io/video_container.h"
+#include "io/video_probe.h"
 #include "os/child_process.h"
 #include "os/file_io.h"
+#include "os/file_status.h"
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the sound goes to ffmpeg as f32le: native floats on a little-endian machine"
@@ -25,11 +27,6 @@ constexpr int kPartialNames = 1000;
 // ffmpeg's two inputs: the pictures on its standard input, the sound beside them.
 constexpr int kVideoInput = 0;
 constexpr int kSoundInput = 1;
-
-void closeFd(int* fd) {
-    if (*fd >= 0) closeFile(*fd);
-    *fd = -1;
-}
 
 std::string extensionOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -107,12 +104,8 @@ std::string FfmpegWriter::failure(const std::string& what) const {
 }
 
 std::string FfmpegWriter::ffmpegMessage() const {
-    if (logFd_ < 0) return "";
-    const std::int64_t size = sizeOfFile(logFd_);
-    if (size <= 0) return "";
-    const std::int64_t from = size > 4096 ? size - 4096 : 0;
-    std::string text(size_t(size - from), '\0');
-    if (!readAt(logFd_, &text[0], text.size(), from)) return "";
+    if (child_ == nullptr) return "";
+    std::string text = child_->errorTail();
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     const size_t newline = text.find_last_of('\n');
     return newline == std::string::npos ? text : text.substr(newline + 1);
@@ -163,19 +156,20 @@ bool FfmpegWriter::claimPartial(std::string* error) {
     }
     closeFile(fd);
     staged_ = StagedPath(path, partial);
+    // What stands at the name now: only that is replaced when the render is done.
+    atStart_ = ownFileStatus(path);
     return true;
 }
 
 bool FfmpegWriter::spawn(const VideoFormat& format, std::string* error) {
     child_.reset(new ChildProcess);
-    logFd_ = createScratchFile();
-    if (logFd_ < 0 || !child_->makeInputs(2)) {
-        *error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+    if (!child_->makeInputs(2)) {
+        *error = "cannot start " + program_ + ": cannot make the pipes that feed it: " + std::strerror(errno);
         return false;
     }
     // Ctrl-C at the terminal reaches only this program, which then ends ffmpeg's input so that
     // ffmpeg closes the file properly.
-    const int spawned = child_->start(arguments(format), logFd_);
+    const int spawned = child_->start(arguments(format));
     if (spawned == 0) {
         videoOpen_ = soundOpen_ = true;
         return true;
@@ -308,8 +302,20 @@ bool FfmpegWriter::closeInputsAndWait(std::string* error) {
     return false;
 }
 
+// ffmpeg said it succeeded: the file it left must hold a picture. One that does not is kept for a
+// look at what went wrong.
+bool FfmpegWriter::checkFinishedFile(std::string* error) {
+    const std::string partial = staged_.temporary();
+    const std::string notAVideo = whyNotAVideo(partial);
+    if (notAVideo.empty()) return true;
+    *error = failure("ffmpeg reported success, but " + partial + " is no video: " + notAVideo +
+                     "; the file is kept as it is");
+    staged_.keep();
+    return false;
+}
+
 bool FfmpegWriter::finish(std::string* error) {
-    if (!closeInputsAndWait(error)) {
+    if (!closeInputsAndWait(error) || !checkFinishedFile(error)) {
         abandon();
         return false;
     }
@@ -320,7 +326,15 @@ bool FfmpegWriter::finish(std::string* error) {
     if (!notReplaceable.empty()) {
         *error = "cannot move " + partial + " to " + staged_.path() + ": " + notReplaceable;
         staged_.keep();
-        closeFd(&logFd_);
+        return false;
+    }
+    // Another render into the same name that finished first: its file is not replaced unseen.
+    if (!sameFile(atStart_, ownFileStatus(staged_.path()))) {
+        *error = "cannot move " + partial + " to " + staged_.path() +
+                 ": another file came to stand there while this render ran (another render into the same name?); "
+                 "this render stays in " +
+                 partial;
+        staged_.keep();
         return false;
     }
     if (!staged_.commit()) {
@@ -328,18 +342,16 @@ bool FfmpegWriter::finish(std::string* error) {
         abandon();
         return false;
     }
-    closeFd(&logFd_);
     return true;
 }
 
 bool FfmpegWriter::finishPartial(std::string* kept, std::string* error) {
     kept->clear();
-    if (!closeInputsAndWait(error)) {
+    if (!closeInputsAndWait(error) || !checkFinishedFile(error)) {
         abandon();
         return false;
     }
     *kept = staged_.keep();
-    closeFd(&logFd_);
     return true;
 }
 
@@ -354,7 +366,6 @@ void FfmpegWriter::abandon() {
     }
     child_.reset();
     staged_.discard();
-    closeFd(&logFd_);
     sound_.clear();
     soundOffset_ = 0;
     frames_.clear();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "io/staged_path.h"
+#include "os/file_status.h"  // Required for: FileStatus
 
 class ChildProcess;
 
@@ -54,7 +55,8 @@ public:
     // ffmpeg. False with a one-line reason.
     bool start(const std::string& path, const VideoFormat& format, std::string* error);
 
-    // Every call below that fails has stopped ffmpeg and removed the partial file already.
+    // Every call below that fails has stopped ffmpeg and removed the partial file already, unless it
+    // says otherwise.
 
     // Queues interleaved float samples (frames x channels) and hands ffmpeg as many as it takes now.
     bool writeSound(const float* samples, std::int64_t frames, std::string* error);
@@ -62,7 +64,9 @@ public:
     // into a short queue; waits, feeding ffmpeg sound meanwhile, only while that queue is full.
     bool writeFrame(const unsigned char* rgba, std::string* error);
 
-    // End of input: waits for ffmpeg to finish the file and moves it to its name.
+    // End of input: waits for ffmpeg to finish the file and moves it to its name. A file that is
+    // empty or holds no video stream, or a name where another file came to stand meanwhile (a
+    // render into the same name that finished first), is a failure that keeps the partial file.
     bool finish(std::string* error);
     // End of input after an interruption: ffmpeg finishes the file, which keeps its partial name.
     // *kept is that name (empty when ffmpeg failed and nothing usable is left).
@@ -75,24 +79,25 @@ public:
 private:
     void prepare(const std::string& path, const VideoFormat& format);
     bool claimPartial(std::string* error);
-    // The log file and ffmpeg's pipes, then ffmpeg itself; false with a one-line reason.
+    // ffmpeg's pipes, then ffmpeg itself; false with a one-line reason.
     bool spawn(const VideoFormat& format, std::string* error);
     std::string soundInputArgument() const;
     void closeInput(int index);
     bool pump(size_t keepFrames, bool drainSound, std::string* error);
     bool flushAll(std::string* error);
     bool closeInputsAndWait(std::string* error);
+    bool checkFinishedFile(std::string* error);
     std::string ffmpegMessage() const;
     std::string failure(const std::string& what) const;
     std::string stoppedEarly();
 
     std::string program_ = "ffmpeg";
     StagedPath staged_;                    // the requested name and its partial one
+    FileStatus atStart_;                   // what stood at the requested name when the render began
     std::string outputFormat_;             // "-f" value when the name's extension cannot tell ffmpeg
     std::unique_ptr<ChildProcess> child_;  // while ffmpeg runs
     bool videoOpen_ = false;
     bool soundOpen_ = false;
-    int logFd_ = -1;
     size_t frameBytes_ = 0;
     int channels_ = 2;
     size_t queueFrames_ = 2;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "os/file_io.h"
@@ -28,7 +29,31 @@ StagedPath& StagedPath::operator=(StagedPath&& other) noexcept {
     return *this;
 }
 
-std::string StagedPath::temporaryFor(const std::string& path) { return path + ".tmp"; }
+namespace {
+// How many names a new temporary steps over before it gives up.
+constexpr int kTemporaryNames = 100;
+}  // namespace
+
+std::string StagedPath::temporaryFor(const std::string& path, int n) {
+    return n > 0 ? path + "." + std::to_string(n) + ".tmp" : path + ".tmp";
+}
+
+int StagedPath::createTemporary(const std::string& path) {
+    discard();
+    path_ = path;
+    kind_ = Kind::File;
+    for (int n = 0; n < kTemporaryNames; ++n) {
+        const std::string name = temporaryFor(path, n);
+        const int fd = createNewFile(name);
+        if (fd >= 0) {
+            temporary_ = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 bool StagedPath::commit() {
     if (temporary_.empty()) {

@@ -17,8 +17,14 @@ public:
     StagedPath(const StagedPath&) = delete;
     StagedPath& operator=(const StagedPath&) = delete;
 
-    // "NAME.tmp", the temporary a file is written under beside NAME.
-    static std::string temporaryFor(const std::string& path);
+    // "NAME.tmp", the temporary a file is written under beside NAME; n > 0: "NAME.n.tmp".
+    static std::string temporaryFor(const std::string& path, int n = 0);
+
+    // Stages a file: creates its temporary beside `path` exclusively, never through a link, under
+    // the first free name of NAME.tmp, NAME.1.tmp, ... Whatever already stands at those names (a
+    // leftover of a crashed render, a link planted there) is left as it is. Returns the descriptor
+    // (not inherited), or -1 with errno set; this object then stages nothing.
+    int createTemporary(const std::string& path);
 
     const std::string& path() const { return path_; }
     // Empty once committed, kept or discarded.

@@ -56,13 +56,11 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, std:
     sampleRate_ = sampleRate;
     channels_ = channels;
     frames_ = 0;
-    const std::string temporary = StagedPath::temporaryFor(path);
-    fd_ = createFileToWrite(temporary);
+    fd_ = staged_.createTemporary(path);
     if (fd_ < 0) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    staged_ = StagedPath(path, temporary);
     unsigned char header[kHeaderBytes];
     fillHeader(header, sampleRate, channels, 0);
     // The sizes are filled in by close().

@@ -28,6 +28,14 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
                          (failed ? failed.message() : std::string("it is not a folder"));
                 return false;
             }
+            // Two renders into one folder would delete each other's frames and write one sound file.
+            if (!claim_.acquire(path + "/" + kClaimFileName)) {
+                *error = "cannot write frames to " + path + ": " +
+                         (errno == EWOULDBLOCK
+                              ? std::string("another render is writing into this folder")
+                              : "cannot claim it: " + path + "/" + kClaimFileName + ": " + std::strerror(errno));
+                return false;
+            }
             // Frames of an earlier, longer render would silently extend this one's sequence.
             const std::string first = path + "/" + frameFileName(0);
             const auto exists = [](const std::string& name) {
@@ -38,10 +46,14 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
                 *error = "cannot write frames to " + path +
                          ": it holds an earlier render (0000000.png or sound.wav); remove it or choose another "
                          "folder";
+                claim_.release();
                 return false;
             }
             // Opening the sound file also proves that the folder can be written.
-            if (!wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error)) return false;
+            if (!wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error)) {
+                claim_.release();
+                return false;
+            }
             pngs_.start(path, format.width, format.height);
             return true;
         }
@@ -73,15 +85,20 @@ bool OfflineOutput::writeFrame(const unsigned char* rgba, std::int64_t soundAtFr
 
 bool OfflineOutput::finish(std::string* error) {
     if (kind_ == OfflineOutputKind::Video) return video_.finish(error);
-    if (kind_ == OfflineOutputKind::Frames) return pngs_.finish(error) && wav_.close(error);
+    if (kind_ != OfflineOutputKind::Frames) return true;
+    // A failure leaves the claim to abandon(), which cleans up under it.
+    if (!pngs_.finish(error) || !wav_.close(error)) return false;
+    claim_.release();
     return true;
 }
 
 bool OfflineOutput::finishInterrupted(std::string* where, std::string* error) {
     if (kind_ == OfflineOutputKind::Video) return video_.finishPartial(where, error);
     *where = path_;
-    if (kind_ == OfflineOutputKind::Frames) return pngs_.finish(error) && wav_.close(error);
-    return true;
+    if (kind_ != OfflineOutputKind::Frames) return true;
+    const bool ok = pngs_.finish(error) && wav_.close(error);
+    claim_.release();
+    return ok;
 }
 
 void OfflineOutput::abandon(std::string* kept) {
@@ -101,9 +118,10 @@ void OfflineOutput::abandon(std::string* kept) {
         whole = 0;
         wav_.discard();
     }
-    // Frames past the last whole one would have no sound: they go.
-    for (std::int64_t i = whole; i < pngs_.framesHandedOver(); ++i)
-        std::remove((path_ + "/" + frameFileName(i)).c_str());
+    // Frames past the last whole one would have no sound: they go. Only those this render wrote:
+    // from the first that failed on, whatever stands at their names is not this render's.
+    for (std::int64_t i = whole; i < pngs_.framesWritten(); ++i) std::remove((path_ + "/" + frameFileName(i)).c_str());
+    claim_.release();
     if (whole > 0)
         *kept = "the first " + std::to_string(whole) + " frames and their sound are kept in " + path_ +
                 " (remove them, or render again into another folder)";

@@ -8,6 +8,7 @@
 #include "io/ffmpeg_writer.h"  // Required for: VideoFormat, FfmpegWriter
 #include "io/png_sequence.h"   // Required for: PngSequence
 #include "io/wav_writer.h"     // Required for: WavWriter
+#include "os/file_lock.h"      // Required for: FileLock
 
 enum class OfflineOutputKind { None, Video, Frames };
 
@@ -15,6 +16,8 @@ class OfflineOutput {
 public:
     // The WAV file written beside the frames.
     static constexpr const char* kSoundFileName = "sound.wav";
+    // The file by which a render claims the folder it writes frames into, for as long as it runs.
+    static constexpr const char* kClaimFileName = ".halcyone-render.lock";
     // "0000000.png" for frame 0.
     static std::string frameFileName(std::int64_t index);
 
@@ -32,9 +35,9 @@ public:
     bool finish(std::string* error);
     // After Ctrl-C: what was written is closed properly and kept; *where says where it is.
     bool finishInterrupted(std::string* where, std::string* error);
-    // After an error: removes what cannot be finished. Frames written before a failure (a full
-    // disk) are kept, with their sound cut at the end of the last whole frame, so that frames and
-    // sound agree; *kept then says so (empty when nothing was kept).
+    // After an error: removes what cannot be finished, and only what this render wrote. Frames
+    // written before a failure (a full disk) are kept, with their sound cut at the end of the last whole frame, so that
+    // frames and sound agree; *kept then says so (empty when nothing was kept).
     void abandon(std::string* kept);
 
     std::int64_t framesWritten() const { return frames_; }
@@ -46,6 +49,7 @@ private:
     FfmpegWriter video_;
     WavWriter wav_;
     PngSequence pngs_;
+    FileLock claim_;  // frames: the folder is this render's alone
     std::int64_t frames_ = 0;
     // Frames mode: the sound frames written when each frame came, i.e. up to that frame's start.
     std::vector<std::int64_t> soundAtFrame_;

@@ -19,7 +19,7 @@
 #include "os/boot_ticks.h"            // Required for: bootTickCount
 #include "os/cpu_time.h"              // Required for: processTreeCpuSeconds
 #include "os/heap_policy.h"           // Required for: keepFreedHeapForReuse
-#include "os/interrupt.h"             // Required for: catchInterrupt, endAtOnceOnInterrupt, interruptRequested
+#include "os/interrupt.h"             // Required for: catchInterrupt, ignoreBrokenPipes, interruptRequested
 #include "os/terminal.h"              // Required for: isTerminal
 #include "platform/demo_clock.h"      // Required for: ManualClockSource, demoClock
 #include "platform/framebuffer.h"     // Required for: DelayedReadback
@@ -412,6 +412,8 @@ OfflineResult renderOffline(const OfflineJob& job) {
 int runOfflineRender(const CommandLine& c) {
     // Until the output is open there is nothing to keep: a signal ends the start-up at once.
     endAtOnceOnInterrupt("start-up; nothing was written");
+    // Messages and progress that nobody reads any more are dropped; the render goes on.
+    ignoreBrokenPipes();
     OfflineJob job;
     job.output = !c.renderFile.empty() ? OfflineOutputKind::Video : OfflineOutputKind::Frames;
     job.path = !c.renderFile.empty() ? c.renderFile : c.framesDir;

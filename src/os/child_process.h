@@ -2,7 +2,8 @@
 // A child program that this process feeds through pipes (ffmpeg): started from an argument vector,
 // never through a shell, waited for with a time-out, so that nothing here can hang on a child that
 // does not end. Ctrl-C at the terminal reaches only this program, which then decides how the child
-// ends.
+// ends. Whatever the child starts goes with it: ending the child (terminate, kill) ends all of
+// them, and once the child has ended, what it left running is ended too.
 //
 // Input 0 is the child's standard input; inputs 1.. are extra ones that the child opens by the
 // name inputName() gives. All of them are written without blocking: a child that reads its inputs
@@ -32,10 +33,13 @@ public:
     ChildInputName inputName(int index) const;
 
     // Starts argv[0], looked up on PATH, reading the inputs made before; its standard output goes
-    // to the null device, its standard error to `errorFd` (a descriptor of ours, e.g. a log file).
+    // to the null device, its standard error into a pipe read here as it comes (see errorTail).
     // Returns 0, or the error number (ENOENT: no such program).
-    int start(const std::vector<std::string>& argv, int errorFd);
+    int start(const std::vector<std::string>& argv);
     bool running() const;
+    // The last of what the child has written on its standard error so far: at most a few
+    // kilobytes, its last lines. Complete once wait() has seen the child end.
+    std::string errorTail() const;
 
     // What input `index` takes now, without waiting: the byte count taken, 0 when it takes nothing
     // now, -1 with errno when the child can no longer read it (EPIPE once it has gone).
@@ -52,9 +56,9 @@ public:
     // system's name for what ended it ("Killed"). A child that cannot be waited for counts as ended
     // with status 0.
     bool wait(int timeoutMs, int* exitCode, std::string* how);
-    // Asks the child to end (it may finish what it is writing).
+    // Asks the child, and all it started, to end (it may finish what it is writing).
     void terminate();
-    // Ends the child at once.
+    // Ends the child, and all it started, at once.
     void kill();
 
 private:

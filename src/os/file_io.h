@@ -19,7 +19,7 @@ int createFileToWrite(const std::string& path);
 int createNewFile(const std::string& path);
 // The same as a C stream ("wb"), for libraries that write through one.
 std::FILE* createFileStream(const std::string& path);
-// A nameless file for scratch data (a child program's log), gone when closed. In TMPDIR.
+// A nameless file for scratch data, gone when closed. In TMPDIR.
 int createScratchFile();
 
 // Up to `count` bytes from the current position: the count read, 0 at the end, -1 on an error.

@@ -16,3 +16,9 @@ std::string whyNotAFileToRead(const FileStatus& status) {
     }
     return "it is not a regular file";
 }
+
+bool sameFile(const FileStatus& a, const FileStatus& b) {
+    const bool aMissing = a.kind == FileKind::Missing, bMissing = b.kind == FileKind::Missing;
+    if (aMissing || bMissing) return aMissing && bMissing;
+    return a.kind == b.kind && a.size == b.size && a.identity == b.identity && a.modified == b.modified;
+}

@@ -23,3 +23,7 @@ const char* interruptName();
 // the signal noted), so the caller (a shell script) sees the interruption with status 128 + n rather
 // than a normal exit. Returns only if the signal is blocked.
 void endAsInterrupted();
+
+// A write to a pipe whose reader has gone (stderr piped into `head`) fails with EPIPE instead of
+// ending the process: a render whose messages can no longer be read still finishes its output.
+void ignoreBrokenPipes();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "os/file_io.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
 
@@ -114,4 +115,29 @@ TEST(StagedPath, AMovedStagingRemovesTheTemporaryOnce) {
     EXPECT_TRUE(fileExists(temporary)) << "the moved-from staging removed it";
     EXPECT_TRUE(target.commit());
     EXPECT_EQ(readWholeFile(dir.file("out")), "finished");
+}
+
+TEST(StagedPath, ATemporaryIsAlwaysANewFileOfItsOwn) {
+    ScratchDir dir;
+    const std::string path = dir.file("out");
+    std::ofstream(dir.file("victim")) << "untouched";
+    // What may already stand at the temporary's name: a leftover, or a link planted there.
+    std::ofstream(StagedPath::temporaryFor(path)) << "leftover";
+    std::filesystem::create_symlink(dir.file("victim"), StagedPath::temporaryFor(path, 1));
+    std::filesystem::create_symlink(dir.file("nowhere"), StagedPath::temporaryFor(path, 2));
+
+    StagedPath staged;
+    const int fd = staged.createTemporary(path);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_EQ(staged.temporary(), StagedPath::temporaryFor(path, 3));
+    EXPECT_EQ(StagedPath::temporaryFor(path, 3), dir.file("out.3.tmp"));
+    ASSERT_TRUE(writeAll(fd, "new", 3));
+    ASSERT_TRUE(closeFile(fd));
+    ASSERT_TRUE(staged.commit());
+    EXPECT_EQ(readWholeFile(path), "new");
+    EXPECT_EQ(readWholeFile(dir.file("victim")), "untouched");
+    EXPECT_EQ(readWholeFile(StagedPath::temporaryFor(path)), "leftover");
+    EXPECT_TRUE(std::filesystem::is_symlink(StagedPath::temporaryFor(path, 1)));
+    EXPECT_TRUE(std::filesystem::is_symlink(StagedPath::temporaryFor(path, 2)));
+    EXPECT_FALSE(fileExists(dir.file("nowhere")));
 }

@@ -20,6 +20,8 @@ FileStatus statusFrom(const struct stat& info) {
     FileStatus status;
     status.kind = kindOf(info.st_mode);
     if (status.kind == FileKind::Regular) status.size = std::int64_t(info.st_size);
+    status.identity = (std::uint64_t(info.st_dev) << 40) ^ std::uint64_t(info.st_ino);
+    status.modified = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + std::int64_t(info.st_mtim.tv_nsec);
     return status;
 }
 

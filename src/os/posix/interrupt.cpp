@@ -97,3 +97,5 @@ void endAsInterrupted() {
     signal(number, SIG_DFL);
     raise(number);
 }
+
+void ignoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }

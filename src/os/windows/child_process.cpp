@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cwchar>
 #include <initializer_list>
+#include <thread>
 
+#include "os/error_tail.h"
 #include "os/windows/child_cpu_time.h"
 #include "os/windows/error_number.h"
 #include "os/windows/utf16.h"
@@ -175,23 +177,9 @@ private:
     bool ready_ = false;
 };
 
-// The child's standard error: the file behind `errorFd`, opened again for appending. A copy of our
-// handle would share its position, which readAt() moves while the child writes; the file opened
-// again has a position of its own, and appends wherever that is. Anything else that is not a file
-// on disk is handed over as a copy. Null when the descriptor has no handle.
-HANDLE childErrorHandle(int errorFd) {
-    const HANDLE ours = errorFd >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(errorFd)) : INVALID_HANDLE_VALUE;
-    if (ours == INVALID_HANDLE_VALUE) return nullptr;
-    if (GetFileType(ours) == FILE_TYPE_DISK) {
-        const HANDLE appending = ReOpenFile(ours, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
-        if (appending != INVALID_HANDLE_VALUE) return appending;
-    }
-    HANDLE copy = nullptr;
-    return DuplicateHandle(GetCurrentProcess(), ours, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)
-               ? copy
-               : nullptr;
-}
+// How often the reader of the child's standard error looks for more: an anonymous pipe has no
+// wait that a stop request could end, so the reader looks how much it holds before each read.
+constexpr DWORD kReaderPollMs = 20;
 
 }  // namespace
 
@@ -214,6 +202,35 @@ struct ChildProcess::State {
     HANDLE job = nullptr;  // the child and all it starts
     bool started = false;
     const char* endedBy = nullptr;  // "Terminated" or "Killed" once that was asked for here
+    HANDLE errors = nullptr;        // ours: the child's standard error
+    ErrorTail errorTail;
+    std::thread reader;
+    std::atomic<bool> stopReading{false};
+
+    // Reads the child's standard error until its end, or until asked to stop and nothing more is
+    // there (a process that the job did not hold may keep the pipe open for ever).
+    void readErrors() {
+        char buffer[4096];
+        for (;;) {
+            DWORD waiting = 0;
+            if (!PeekNamedPipe(errors, nullptr, 0, nullptr, &waiting, nullptr)) return;  // its end: broken
+            if (waiting == 0) {
+                if (stopReading) return;
+                Sleep(kReaderPollMs);
+                continue;
+            }
+            DWORD got = 0;
+            if (!ReadFile(errors, buffer, std::min<DWORD>(waiting, DWORD(sizeof buffer)), &got, nullptr) || got == 0)
+                return;
+            errorTail.append(buffer, got);
+        }
+    }
+
+    void stopReader() {
+        stopReading = true;
+        if (reader.joinable()) reader.join();
+        closeHandle(&errors);
+    }
 
     // True once the child has ended (or could not be started): an input it has not opened by then
     // never will be.
@@ -319,6 +336,7 @@ struct ChildProcess::State {
         addWaitedChildCpuTime(used);
         closeHandle(&process);
         closeHandle(&job);
+        stopReader();
     }
 };
 
@@ -326,6 +344,7 @@ ChildProcess::ChildProcess() : state_(new State) {}
 
 ChildProcess::~ChildProcess() {
     kill();
+    state_->stopReader();
     state_->closeInputs();
 }
 
@@ -371,7 +390,7 @@ ChildInputName ChildProcess::inputName(int index) const {
     return name;
 }
 
-int ChildProcess::start(const std::vector<std::string>& argv, int errorFd) {
+int ChildProcess::start(const std::vector<std::string>& argv) {
     State& s = *state_;
     if (argv.empty()) return EINVAL;
     const std::wstring program = programOnPath(argv[0]);
@@ -386,7 +405,13 @@ int ChildProcess::start(const std::vector<std::string>& argv, int errorFd) {
     HANDLE nul = orNull(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     &inheritable, OPEN_EXISTING, 0, nullptr));
     if (nul == nullptr) return setErrnoFromLastError();
-    HANDLE error = childErrorHandle(errorFd);
+    // The child's standard error comes back through a pipe, read as it comes into a bounded tail.
+    HANDLE error = nullptr;
+    if (!CreatePipe(&s.errors, &error, nullptr, 0)) {
+        const int failure = setErrnoFromLastError();
+        closeHandle(&nul);
+        return failure;
+    }
     const HANDLE input = s.inputs.empty() ? nul : s.inputs[0]->childEnd;
     std::vector<HANDLE> handles;
     for (const HANDLE h : {input, nul, error}) {
@@ -430,7 +455,12 @@ int ChildProcess::start(const std::vector<std::string>& argv, int errorFd) {
     if (!s.inputs.empty()) closeHandle(&s.inputs[0]->childEnd);
     // From here on an input that no child holds says so when written.
     s.started = true;
-    if (spawned != 0) return spawned;
+    if (spawned != 0) {
+        closeHandle(&s.errors);
+        return spawned;
+    }
+    s.stopReading = false;
+    s.reader = std::thread(&State::readErrors, &s);
 
     // A job whose closing ends every process in it, and in which a crash ends the process instead
     // of waiting for someone to close the system's crash dialog. Without one (a job this process
@@ -455,6 +485,8 @@ int ChildProcess::start(const std::vector<std::string>& argv, int errorFd) {
 }
 
 bool ChildProcess::running() const { return state_->process != nullptr; }
+
+std::string ChildProcess::errorTail() const { return state_->errorTail.text(); }
 
 std::int64_t ChildProcess::writeSome(int index, const void* bytes, std::size_t count) {
     State& s = *state_;

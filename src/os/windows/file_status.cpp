@@ -62,6 +62,10 @@ FileStatus statusOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
     return status;
 }
 
+std::int64_t writeTime(const FILETIME& time) {
+    return std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
 FileStatus missing(DWORD error) {
     FileStatus status;
     status.error = errnoFromWindowsError(error);
@@ -110,9 +114,12 @@ FileStatus ownFileStatus(const std::string& path) {
         data.dwFileAttributes = found.dwFileAttributes;
         data.nFileSizeHigh = found.nFileSizeHigh;
         data.nFileSizeLow = found.nFileSizeLow;
+        data.ftLastWriteTime = found.ftLastWriteTime;
     }
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && reparseKind(wide, &status.kind)) return status;
-    return statusOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
+    status = statusOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
+    status.modified = writeTime(data.ftLastWriteTime);
+    return status;
 }
 
 FileStatus fileStatus(const std::string& path) {
@@ -128,9 +135,11 @@ FileStatus fileStatus(const std::string& path) {
         BY_HANDLE_FILE_INFORMATION info{};
         switch (GetFileType(h)) {
             case FILE_TYPE_DISK:
-                if (GetFileInformationByHandle(h, &info))
+                if (GetFileInformationByHandle(h, &info)) {
                     status = statusOf(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow);
-                else
+                    status.identity = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+                    status.modified = writeTime(info.ftLastWriteTime);
+                } else
                     status = missing(GetLastError());
                 break;
             case FILE_TYPE_PIPE: status.kind = FileKind::Fifo; break;  // a link to a pipe

@@ -97,3 +97,6 @@ const char* interruptName() { return eventName(noted.load() - 1); }
 // The status the system gives a console program ended by Ctrl-C or Ctrl-Break: a calling script
 // tells it from a normal exit.
 void endAsInterrupted() { ExitProcess(STATUS_CONTROL_C_EXIT); }
+
+// Windows raises nothing on a write to a closed pipe: the write fails, and that is all.
+void ignoreBrokenPipes() {}
