@@ -1,6 +1,7 @@
 // A stand-in for ffmpeg.exe in the Windows render tests (Debian has no Windows ffmpeg): it reads the
 // picture from standard input and the sound from the file or pipe named by the second -i, as ffmpeg
-// does, and writes what it received into the output file: "frames N samples M". FAKE_FFMPEG_MODE
+// does, and writes what it received into the output file: an MP4 index that names one video track,
+// and a "free" box holding "frames N rest R samples M". FAKE_FFMPEG_MODE
 // makes it misbehave: "stop-after:N" exits with status 1 and a message after N frames; "stall"
 // stops reading after the first frame and never exits by itself; "silent" reads everything,
 // writes nothing and exits 0.
@@ -33,6 +34,14 @@ long long drain(HANDLE handle) {
 // ffmpeg reads "file:NAME" as the file NAME, whatever NAME looks like.
 std::string fileName(const std::string& argument) {
     return argument.rfind("file:", 0) == 0 ? argument.substr(5) : argument;
+}
+
+// One MP4 box: its 32-bit size, its type, its contents.
+std::string box(const char* type, const std::string& contents) {
+    const unsigned size = unsigned(8 + contents.size());
+    std::string b;
+    for (int shift = 24; shift >= 0; shift -= 8) b += char((size >> shift) & 0xff);
+    return b + type + contents;
 }
 
 }  // namespace
@@ -87,8 +96,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fake ffmpeg: cannot write %s\n", output.c_str());
         return 1;
     }
-    std::fprintf(file, "frames %lld rest %lld samples %lld\n", pictureBytes / frameBytes, pictureBytes % frameBytes,
-                 soundBytes / (4LL * channels));
+    char counts[128];
+    std::snprintf(counts, sizeof counts, "frames %lld rest %lld samples %lld", pictureBytes / frameBytes,
+                  pictureBytes % frameBytes, soundBytes / (4LL * channels));
+    // hdlr: version and flags, pre_defined, then the handler type.
+    const std::string handler = box("hdlr", std::string(8, '\0') + "vide" + std::string(12, '\0') + '\0');
+    const std::string mp4 = box("ftyp", std::string("isom") + std::string(4, '\0') + "isom") +
+                            box("moov", box("trak", box("mdia", handler))) + box("free", counts);
+    std::fwrite(mp4.data(), 1, mp4.size(), file);
     std::fclose(file);
     return 0;
 }
