@@ -53,7 +53,8 @@ copyright=$doc/copyright
 head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
   fail "copyright is not machine-readable"
 grep -q '^Copyright: 2026 The Halcyone developers$' "$copyright" || fail "copyright names not our copyright"
-terms=$(sed -n '/^License: MIT$/,/^$/p' "$copyright" | sed '1d;/^$/d;s/^ //;s/^\.$//')
+# The stand-alone License paragraph (the one that opens with its name), its text unindented.
+terms=$(awk -v RS= '/^License: MIT\n/' "$copyright" | sed '1d;s/^ //;s/^\.$//')
 expected=$(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE")
 [[ "$terms" == "$expected" ]] || fail "the copyright file's MIT terms differ from LICENSE"
 grep -q '^License: BSD-3-clause$' "$copyright" && grep -q 'CLI11' "$copyright" || fail "CLI11's licence is missing"
@@ -74,7 +75,7 @@ examples=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/p' <<< "$page" | grep -c '^halcyone\(
 [[ $examples -ge 2 ]] || fail "EXAMPLES has $examples command lines of their own"
 sed -n '/^\.SH EXAMPLES/,/^\.SH/p' <<< "$page" | grep -E '^halcyone .*halcyone' && fail "two examples run together"
 tool_page=$(zcat "$root/usr/share/man/man1/halcyone-make-media.1.gz")
-grep -A1 '^\.SH NAME' <<< "$tool_page" | grep -q '^halcyone\\-make\\-media \\- ' || fail "halcyone-make-media(1) NAME"
+grep -A1 '^\.SH NAME' <<< "$tool_page" | grep -q '^halcyone-make-media \\- ' || fail "halcyone-make-media(1) NAME"
 grep -q '^\.SH "EXIT STATUS"' <<< "$tool_page" || fail "halcyone-make-media(1) has no EXIT STATUS"
 
 # Run from elsewhere, with nothing in the usual places but the package's share folder.

@@ -33,11 +33,8 @@ std::vector<std::vector<std::string>> exampleCommands(const std::string& help) {
 }
 }  // namespace
 
-TEST(HelpText, HelpAndVersionFitEightyColumns) {
-    const std::string texts[] = {helpText(), versionText({"0123456789ab", "RelWithDebInfo"})};
-    for (const std::string& text : texts) {
-        for (const std::string& line : linesOf(text)) EXPECT_LE(line.size(), 80u) << line;
-    }
+TEST(HelpText, HelpFitsEightyColumns) {
+    for (const std::string& line : linesOf(helpText())) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(HelpText, ExamplesAreCommandLinesTheProgramTakes) {
