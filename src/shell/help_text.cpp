@@ -2,6 +2,7 @@
 
 #include "audio/mp3_stream.h"          // Required for: Mp3Stream::libraryVersion
 #include "gfx/texture.h"               // Required for: jpegLibraryVersion
+#include "os/help_for_system.h"        // Required for: the system's own help paragraphs
 #include "platform/system_services.h"  // Required for: sdlVersion, fltkVersion
 
 std::string helpText() {
@@ -70,35 +71,18 @@ std::string helpText() {
            "  1    start-up failed (window, sound, media, output file); one line on stderr\n"
            "       says why\n"
            "  2    bad command line\n"
+           "\n" +
+           std::string(interruptedRenderHelp()) +
            "\n"
-           "  A render stopped by Ctrl-C or a signal keeps the part rendered and ends as\n"
-           "  killed by that signal (130 in a shell for Ctrl-C).\n"
-           "\n"
-           "Environment:\n"
-           "  HALCYONE_DATA            the media folder, when --data is not given\n"
-           "  XDG_DATA_HOME, XDG_DATA_DIRS\n"
-           "                           where else to look for it (see Files below)\n"
-           "  SDL_AUDIODRIVER          the sound system (pulseaudio, pipewire, alsa,\n"
-           "                           dummy, ...)\n"
-           "  SDL_VIDEODRIVER          the display system (x11, wayland; offscreen for\n"
-           "                           none)\n"
+           "Environment:\n" +
+           environmentHelp() +
            "\n"
            "Files:\n"
            "  The songs (1.mp3 .. 11.mp3) and the pictures (title1.jpg .. title3.jpg,\n"
            "  halcyone.jpg, code.jpg, music.jpg, party.jpg) are read from the first of\n"
            "  these folders that holds any of them:\n"
-           "\n"
-           "  DIR                      given with --data, used as it is\n"
-           "  $HALCYONE_DATA           when it is set\n"
-           "  ./data                   in the working folder\n"
-           "  ~/.local/share/halcyone  or $XDG_DATA_HOME/halcyone when that is set\n"
-           "  /usr/local/share/halcyone, /usr/share/halcyone\n"
-           "                           or each $XDG_DATA_DIRS entry + /halcyone when that\n"
-           "                           is set; the halcyone-data package installs the\n"
-           "                           sample set in /usr/share/halcyone\n"
-           "\n"
-           "  When none holds any, the program says where it looked and exits with status\n"
-           "  1. 'halcyone-make-media DIR' writes the sample set into DIR.\n"
+           "\n" +
+           mediaFoldersHelp() +
            "\n"
            "Examples:\n"
            "  Play in a window without the setup dialog, the run drawn from seed 42:\n"
@@ -106,12 +90,8 @@ std::string helpText() {
            "\n"
            "  Render half a minute of the demo as a 1280x720 video:\n"
            "    halcyone --render demo.mp4 --size 1280x720 --from 1:00 --to 1:30\n"
-           "\n"
-           "  Write the sample set where the program finds it:\n"
-           "    halcyone-make-media ~/.local/share/halcyone\n"
-           "\n"
-           "Report bugs to the project's issue tracker; the section \"Reporting a bug\" of\n"
-           "the README (/usr/share/doc/halcyone/README.md.gz) says what to include.\n";
+           "\n" +
+           mediaExampleHelp() + bugReportHelp();
 }
 
 std::string versionText(const BuildInfo& build) {

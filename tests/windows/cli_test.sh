@@ -10,6 +10,10 @@ grep -q 'SDL 2\.32\.10' "$work/out" || fail "--version does not name SDL 2.32.10
 [[ $(run_exe --help) == 0 ]] || fail "--help: status"
 grep -q '^Usage: halcyone' "$work/out" || fail "--help printed: $(head -3 "$work/out")"
 ! grep -q $'\r' "$work/out" || fail "--help wrote CR LF line ends"
+# Windows's own places and names, in 80 columns.
+grep -q 'LOCALAPPDATA%\\Halcyone' "$work/out" || fail "--help does not name the Windows media folders"
+! grep -q 'XDG_DATA\|halcyone-make-media' "$work/out" || fail "--help names Linux's media folders"
+awk 'length > 80 { print; bad = 1 } END { exit bad }' "$work/out" >&2 || fail "--help is wider than 80 columns"
 
 status=$(run_exe --no-such-option)
 [[ $status == 2 ]] || fail "a bad option ended with status $status"
