@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
 
+#include <memory>
 #include <vector>
 
 #include "platform/app_icon.h"
@@ -10,20 +11,30 @@
 
 namespace {
 
-// The program's icon in the sizes title bars and task switchers ask for. FLTK keeps copies of them;
-// a window it already knows gets them at once, one it has yet to create when it creates it.
-void giveIcon(Fl_Window& window) {
-    const int sizes[] = {16, 32, 64};
-    std::vector<std::vector<unsigned char>> pixels;
-    pixels.reserve(sizeof sizes / sizeof sizes[0]);
-    std::vector<const Fl_RGB_Image*> images;
-    for (int size : sizes) {
-        pixels.push_back(drawAppIcon(size));
-        images.push_back(new Fl_RGB_Image(pixels.back().data(), size, size, 4));
+// The program's icon in the sizes title bars and task switchers ask for. Drawn before the window
+// exists: from the moment it is prepared it carries its name, and whoever waits for it by that name
+// may act on it at once, so the steps from there to showing it must be quick.
+class DialogIcons {
+public:
+    DialogIcons() {
+        for (int size : {16, 32, 64}) {
+            pixels_.push_back(drawAppIcon(size));
+            images_.push_back(std::make_unique<Fl_RGB_Image>(pixels_.back().data(), size, size, 4));
+        }
     }
-    window.icons(images.data(), int(images.size()));
-    for (const Fl_RGB_Image* image : images) delete image;
-}
+
+    // FLTK keeps copies: a window it already knows gets them at once, one it has yet to create when
+    // it creates it.
+    void giveTo(Fl_Window& window) const {
+        std::vector<const Fl_RGB_Image*> images;
+        for (const auto& image : images_) images.push_back(image.get());
+        window.icons(images.data(), int(images.size()));
+    }
+
+private:
+    std::vector<std::vector<unsigned char>> pixels_;  // each image's pixels, which the image only points to
+    std::vector<std::unique_ptr<Fl_RGB_Image>> images_;
+};
 
 }  // namespace
 
@@ -42,8 +53,9 @@ int DialogWindow::handle(int event) {
 
 void DialogWindow::showAsDialog() {
     if (shown()) return;
+    const DialogIcons icons;
     prepareDialogWindow(*this);
-    giveIcon(*this);
+    icons.giveTo(*this);
     centreWithFrame();
     showDialogWindow(*this);
     Fl::flush();

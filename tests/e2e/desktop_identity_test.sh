@@ -37,9 +37,9 @@ wait_for 20 has_text "$work/monitor" NameAcquired || fail "dbus-monitor did not 
 DBUS_SESSION_BUS_ADDRESS=$address start_demo --no-dialog --windowed --no-music --seed 5 --data "$work/no-media"
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
-viewable() { xwininfo -id "$win" | grep -q "Map State: IsViewable"; }
+viewable() { [[ "$(xwininfo -id "$win")" == *"Map State: IsViewable"* ]]; }
 wait_for 20 viewable || fail "the demo window was not mapped"
-framed() { xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '= '; }
+framed() { [[ "$(xprop -id "$win" _NET_FRAME_EXTENTS)" == *"= "* ]]; }
 wait_for 20 framed || fail "the window manager gave the window no frame"
 
 props=$(xprop -id "$win" WM_CLASS _NET_WM_NAME WM_NAME _NET_WM_PID)
@@ -50,7 +50,8 @@ expect_prop '_NET_WM_NAME(UTF8_STRING) = "Halcyone :: Mirelight"'
 expect_prop 'WM_NAME(STRING) = "Halcyone :: Mirelight"'
 pid=$(awk '/^_NET_WM_PID/ { print $NF }' <<<"$props")
 [[ "$(ps -o comm= -p "$pid")" == halcyone ]] || fail "_NET_WM_PID $pid is not the demo's process"
-xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64x64 icon"
+icon=$(xprop -id "$win" _NET_WM_ICON)  # read whole: grep -q would end xprop early under pipefail
+grep -q 'Icon (64 x 64)' <<<"$icon" || fail "the window has no 64x64 icon"
 
 # Centred: SDL places the client area in the middle, and the window manager may shift it by the
 # frame it adds; from the corner (the old place) it would be hundreds of pixels off.
@@ -63,7 +64,7 @@ off_x=$((2 * x + w - screen_w)) off_y=$((2 * y + h - screen_h))  # twice the cen
 ((${off_x#-} <= 2 * (left + right) && ${off_y#-} <= 2 * (top + bottom))) ||
   fail "the window (${w}x$h at $x,$y) is not centred on the ${screen_w}x$screen_h display"
 
-inhibited() { grep -A1 "member=Inhibit" "$work/monitor" | grep -q 'string "Halcyone"'; }
+inhibited() { [[ "$(grep -A1 "member=Inhibit" "$work/monitor")" == *'string "Halcyone"'* ]]; }
 wait_for 20 inhibited || fail "no screen-saver inhibition under the name Halcyone: $(cat "$work/monitor")"
 grep -A2 "member=Inhibit" "$work/monitor" | head -n 3
 

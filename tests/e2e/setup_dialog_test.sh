@@ -123,9 +123,9 @@ offscreen=SDL_VIDEODRIVER=offscreen
 
 start "Run at once gives the defaults" $offscreen
 xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG$' || fail "not marked as a dialog"
-icon_sizes=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+icon_sizes=$(xprop -id "$window" _NET_WM_ICON | { grep -o 'Icon ([0-9]* x [0-9]*)' || true; } | tr '\n' ' ')
 [ "$icon_sizes" = "Icon (16 x 16) Icon (32 x 32) Icon (64 x 64) " ] || fail "the dialog's icons: '$icon_sizes'"
-xprop -id "$window" WM_CLASS | grep -qxF 'WM_CLASS(STRING) = "halcyone", "Halcyone"' || fail "the dialog's class"
+[ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "halcyone", "Halcyone"' ] || fail "the dialog's class"
 read -r client_x client_y client_w client_h < <(xwininfo -id "$window" |
   awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
 [ "$client_w x $client_h" = "120 x 314" ] || fail "client area $client_w x $client_h, expected 120 x 314"
