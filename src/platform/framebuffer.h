@@ -1,6 +1,7 @@
 #pragma once
-// Reading back the current context's default framebuffer, for the offline renderer's frames and for
-// the pictures tests and benchmarks look into.
+// Reading back the framebuffer bound for reading in the current context (an offscreen window's own
+// framebuffer object), for the offline renderer's frames and for the pictures tests and benchmarks
+// look into.
 #include <cstddef>
 #include <functional>
 #include <vector>

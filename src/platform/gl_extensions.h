@@ -1,6 +1,7 @@
 #pragma once
 // The few entry points beyond OpenGL 1.1 that the offscreen window, the read-back and the drawing's
-// submission use: framebuffer objects with multisampling and blits, pixel buffer objects and fences.
+// submission use: framebuffer objects with multisampling, blits and parameters (for Mesa's flip-y),
+// pixel buffer objects and fences.
 // Looked up through SDL once a context is current.
 #include "platform/gl_headers.h"
 
@@ -15,6 +16,7 @@ struct GLExtensions {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERPARAMETERIPROC framebufferParameteri = nullptr;
 
     PFNGLGENBUFFERSPROC genBuffers = nullptr;
     PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
@@ -27,7 +29,7 @@ struct GLExtensions {
     PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
     PFNGLDELETESYNCPROC deleteSync = nullptr;
 
-    bool hasMultisampleFramebuffers() const {
+    bool hasFramebufferObjects() const {
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferRenderbuffer &&
                checkFramebufferStatus && genRenderbuffers && deleteRenderbuffers && bindRenderbuffer &&
                renderbufferStorageMultisample && blitFramebuffer;

@@ -51,7 +51,7 @@ void GLWindow::present() {
     SDL_GL_SwapWindow(state_->window);
 }
 
-void GLWindow::resolveFrame() { state_->multisample.resolve(); }
+void GLWindow::resolveFrame() { state_->framebuffer.resolve(); }
 
 void GLWindow::leaveFullscreen() {
     if (state_->window == nullptr || !state_->fullscreen) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/frame_pacer.h"
+#include "platform/offscreen_context.h"
 
 // The multisample counts to try, best first, for a requested count: 4 → 4, 2, 0; 2 → 2, 0; 0 → 0.
 // 0 means a plain format without multisampling.
@@ -26,10 +27,12 @@ struct WindowRequest {
     int height = 0;
     bool fullscreen = false;
     int samples = 0;
-    // No display: a hidden window of SDL's offscreen driver (Mesa over EGL) whose default framebuffer
-    // is drawn and read back. A later offscreen request of another size keeps the context, and with
-    // it every GL object, on a window of the new size.
+    // No window to see: the frames are drawn into framebuffer objects of the requested size with a
+    // 16-bit depth buffer and read back from there, never from the context's own framebuffer. A later
+    // offscreen request of another size keeps the context, and with it every GL object.
     bool offscreen = false;
+    // Where an offscreen window's context comes from; the first offscreen request decides.
+    OffscreenContext offscreenContext = systemOffscreenContext();
 };
 
 // An offscreen window of width x height, with `samples` samples per pixel (0: none).
@@ -60,8 +63,8 @@ public:
     // timer; a late one is shown at once.
     void present();
 
-    // Makes the frame just drawn readable from the window's framebuffer: an offscreen window with
-    // multisampling resolves its samples; otherwise nothing needs doing.
+    // Makes the frame just drawn readable: an offscreen window with multisampling resolves its
+    // samples into the framebuffer that reads see; otherwise nothing needs doing.
     void resolveFrame();
 
     // Gives the display its desktop mode back (full screen only); the window and context stay.

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/draw_submission.h"
-#include "platform/multisample_framebuffer.h"
+#include "platform/offscreen_framebuffer.h"
 
 struct GLWindowState {
     SDL_Window* window = nullptr;
@@ -12,7 +12,7 @@ struct GLWindowState {
     bool offscreen = false;
     int width = 0;
     int height = 0;
-    // Offscreen with multisampling: what the frames are drawn into.
-    MultisampleFramebuffer multisample;
+    // Offscreen: what the frames are drawn into and read from.
+    OffscreenFramebuffer framebuffer;
     DrawSubmission submission;
 };

@@ -30,6 +30,11 @@ long long drain(HANDLE handle) {
     return total;
 }
 
+// ffmpeg reads "file:NAME" as the file NAME, whatever NAME looks like.
+std::string fileName(const std::string& argument) {
+    return argument.rfind("file:", 0) == 0 ? argument.substr(5) : argument;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,8 +42,8 @@ int main(int argc, char** argv) {
     int width = 0, height = 0;
     std::sscanf(argumentAfter(argc, argv, "-s").c_str(), "%dx%d", &width, &height);
     const int channels = std::atoi(argumentAfter(argc, argv, "-ac").c_str());
-    const std::string soundName = argumentAfter(argc, argv, "-i", 1);
-    const std::string output = argv[argc - 1];
+    const std::string soundName = fileName(argumentAfter(argc, argv, "-i", 1));
+    const std::string output = fileName(argv[argc - 1]);
     if (width <= 0 || height <= 0 || channels <= 0 || soundName.empty()) {
         std::fprintf(stderr, "fake ffmpeg: unexpected arguments\n");
         return 2;

@@ -30,7 +30,8 @@ for c in "${cases[@]}"; do
   status=$(FAKE_FFMPEG_MODE=$mode run_exe --render v.mp4 "${window[@]}")
   [[ $status == 1 ]] || fail "$mode: status $status: $(cat err)"
   grep -q "$expected" err || fail "$mode: the message is not about it: $(cat err)"
-  [[ $(grep -c '^halcyone: ' err) == 1 ]] || fail "$mode: not one line: $(cat err)"
+  # One line says it, after the seed and the progress lines every render prints.
+  [[ $(grep -c "^halcyone: $expected" err) == 1 ]] || fail "$mode: not one line: $(cat err)"
   [[ ! -e v.mp4 && -z $(ls | grep partial) ]] || fail "$mode: files left behind: $(ls)"
   # Nothing of the stand-in is left running.
   ! wine tasklist 2>/dev/null | grep -qi ffmpeg || fail "$mode: ffmpeg is still running"

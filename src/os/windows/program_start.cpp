@@ -24,8 +24,10 @@ bool connected(DWORD which) {
 std::vector<std::string> startProgram(int argc, char** argv) {
     // A GUI program gets no console, so that none opens when it is started from Explorer. Started
     // from cmd or PowerShell it writes to theirs; what the shell redirected stays redirected.
+    // Attached even when both streams are redirected: Ctrl-C and Ctrl-Break reach a program through
+    // its console alone.
     const bool out = connected(STD_OUTPUT_HANDLE), err = connected(STD_ERROR_HANDLE);
-    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (!out && std::freopen("CONOUT$", "w", stdout) != nullptr) std::setvbuf(stdout, nullptr, _IOLBF, 4096);
         if (!err && std::freopen("CONOUT$", "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
     }
