@@ -64,8 +64,12 @@ TEST(WindowsFileStatus, TellsWhatStandsAtAPathAndWhyItIsNoFileToRead) {
         EXPECT_EQ(followed.kind, c.kind);
         EXPECT_EQ(ownFileStatus(c.path).kind, c.kind);
         EXPECT_EQ(whyNotAFileToRead(followed), c.why);
-        if (c.kind == FileKind::Regular) EXPECT_EQ(followed.size, 11);
-        if (c.kind == FileKind::Missing) EXPECT_EQ(followed.error, ENOENT);
+        if (c.kind == FileKind::Regular) {
+            EXPECT_EQ(followed.size, 11);
+        }
+        if (c.kind == FileKind::Missing) {
+            EXPECT_EQ(followed.error, ENOENT);
+        }
         // Opening says the same, and never waits on a device or a pipe.
         std::int64_t size = -1;
         std::string reason;
