@@ -6,6 +6,8 @@ windows_build=$(realpath "$1")
 program=$(realpath "$2")
 shift 2
 source "$(dirname "$0")/lib/wine_prefix.sh"
+# A crashing child ends with its exception, as on Windows, instead of waiting on wine's debugger.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"
 cd "$(dirname "$program")"
 status=0
 timeout 900 wine "$program" "$@" || status=$?

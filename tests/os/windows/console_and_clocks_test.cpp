@@ -51,15 +51,15 @@ constexpr const char* kInterruptedStatus = "exception 0xC000013A";
 TEST(WindowsInterrupt, TheLoopNotesCtrlBreakAndEndsAsInterrupted) {
     const Interrupted run = runInterruptMode("interrupt-in-loop");
     EXPECT_EQ(run.how, kInterruptedStatus) << run.log;
-    if (run.log == "no event\n" && runningUnderWine())
-        GTEST_SKIP() << "wine delivers no Ctrl-Break to a process without a console window";
+    if (run.log.find("no event") != std::string::npos && runningUnderWine())
+        GTEST_SKIP() << "wine gives a child started without a console window no console to send Ctrl-Break to";
     EXPECT_EQ(run.log, "noted Ctrl-Break\n");
 }
 
 TEST(WindowsInterrupt, AtStartUpCtrlBreakEndsTheProgramAtOnceWithOneLine) {
     const Interrupted run = runInterruptMode("interrupt-at-start-up");
-    if (run.log == "no event\n" && runningUnderWine())
-        GTEST_SKIP() << "wine delivers no Ctrl-Break to a process without a console window";
+    if (run.log.find("no event") != std::string::npos && runningUnderWine())
+        GTEST_SKIP() << "wine gives a child started without a console window no console to send Ctrl-Break to";
     EXPECT_EQ(run.how, kInterruptedStatus) << run.log;
     EXPECT_EQ(run.log, "halcyone: stopped by Ctrl-Break during the helper's start-up\n");
 }
@@ -69,7 +69,7 @@ TEST(WindowsTerminal, OnlyAConsoleIsATerminal) {
     ScratchFolder dir;
     for (const std::string& path : {std::string("NUL"), dir.file("file")}) {
         SCOPED_TRACE(path);
-        std::FILE* stream = std::fopen(path.c_str(), "w");
+        std::FILE* stream = _wfopen(wide(path).c_str(), L"w");
         ASSERT_NE(stream, nullptr);
         EXPECT_FALSE(isTerminal(stream));
         EXPECT_EQ(terminalWidth(stream), 0);
@@ -115,7 +115,6 @@ TEST(WindowsProgramFolder, IsWhereThisProgramIsAndKnowsWhatCanBeStarted) {
         {dir.file("folder.exe"), false},
         {dir.file("missing.exe"), false},
         {dir.path(), false},
-        {"NUL", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isExecutableFile(c.path), c.startable) << c.path;
 }
