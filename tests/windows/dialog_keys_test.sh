@@ -5,6 +5,7 @@
 # The media are found in .\data by the program's own search. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
 media=$(realpath "$3")
+[[ -d $media ]] || fail "no media in $3 (build/release/tools/make-media makes them)"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under scripts/test"
 ln -s "$media" "$work/data"
 cd "$work"
@@ -58,7 +59,11 @@ running() { ! ended || fail "ended with status $(cat "$work/rc")"; }
 window_id() {
   xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\": (" 'index($0, t) { print $1; exit }'
 }
-found_window() { found=$(window_id "$1"); [[ -n $found ]]; }
+found_window() {
+  running
+  found=$(window_id "$1")
+  [[ -n $found ]]
+}
 # wait_window TITLE SECONDS: the window's id once it is there.
 wait_window() {
   found=""
