@@ -1,6 +1,5 @@
-# Sourced by the Windows tests: runs halcyone.exe under wine in a private prefix beside the build
-# (made once, on first use, under a lock), with wine's own diagnostics off. The test X server is
-# the one scripts/test starts; wine's opengl32 draws through the same Mesa as the Linux build.
+# Sourced by the Windows tests of halcyone.exe: runs it under wine in the private prefix that
+# lib/wine_prefix.sh makes.
 #   $1  the Windows build folder (halcyone.exe, libmpg123-0.dll, fake-ffmpeg.exe)
 #   $2  the Linux program, for the tests that compare the two
 set -euo pipefail
@@ -8,24 +7,7 @@ windows_build=$(realpath "$1")
 linux_halcyone=$(realpath "${2:-/nonexistent}" 2>/dev/null || echo /nonexistent)
 exe=$windows_build/halcyone.exe
 [[ -f $exe ]] || { echo "no $exe" >&2; exit 1; }
-command -v wine >/dev/null || { echo "wine is not installed (scripts/install-deps --tests installs it)" >&2; exit 1; }
-
-export WINEPREFIX=$windows_build/wine-prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on first start
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export NO_AT_BRIDGE=1
-export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-
-(
-  flock 9
-  if [[ ! -f $WINEPREFIX/.ready ]]; then
-    rm -rf "$WINEPREFIX"
-    timeout 600 wine wineboot --init >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
-    timeout 120 wineserver --wait || true
-    touch "$WINEPREFIX/.ready"
-  fi
-) 9>"$windows_build/wine-prefix.lock"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
 
 work=$(mktemp -d)
 cleanup_wine() { rm -rf "$work"; }
