@@ -17,23 +17,16 @@
 
 namespace {
 
-// A child of the helper program with its log (its standard error) in a scratch file.
+// A child of the helper program; what it writes on its standard error comes back as errorTail().
 class WindowsChildProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        log_ = createScratchFile();
-        ASSERT_GE(log_, 0);
-    }
-    void TearDown() override {
-        child_.kill();
-        closeFile(log_);
-    }
+    void TearDown() override { child_.kill(); }
 
     int start(const std::vector<std::string>& helperArgs, int inputs = 1) {
         if (!child_.makeInputs(inputs)) return errno;
         std::vector<std::string> argv = {helperProgram()};
         argv.insert(argv.end(), helperArgs.begin(), helperArgs.end());
-        return child_.start(argv, log_);
+        return child_.start(argv);
     }
 
     // How the child ended, waiting up to 20 s; "still running" after that.
@@ -45,10 +38,9 @@ protected:
         return how;
     }
 
-    std::string log() const { return textOf(log_); }
+    std::string log() const { return child_.errorTail(); }
 
     ChildProcess child_;
-    int log_ = -1;
 };
 
 }  // namespace
@@ -59,8 +51,7 @@ TEST_F(WindowsChildProcess, FeedsStandardInputAndANamedPipeAndTellsTheExitStatus
     EXPECT_EQ(child_.inputName(0).descriptor, 0);
     EXPECT_EQ(child_.inputName(1).descriptor, -1) << "a Windows child inherits no other descriptors";
     EXPECT_EQ(child_.inputName(1).path.rfind("\\\\.\\pipe\\", 0), 0u) << child_.inputName(1).path;
-    ASSERT_EQ(
-        child_.start({helperProgram(), "copy", dir.file("zero"), child_.inputName(1).path, dir.file("one")}, log_), 0);
+    ASSERT_EQ(child_.start({helperProgram(), "copy", dir.file("zero"), child_.inputName(1).path, dir.file("one")}), 0);
     EXPECT_TRUE(child_.running());
     for (const auto& input : {std::make_pair(0, std::string("pictures")), std::make_pair(1, std::string("sound"))}) {
         std::vector<bool> wanted(2, false), ready;
@@ -85,8 +76,7 @@ TEST_F(WindowsChildProcess, FeedsBothInputsAtOnceToAChildThatReadsThemOneAfterTh
     // not opened until they end: neither write may block the other.
     ScratchFolder dir;
     ASSERT_TRUE(child_.makeInputs(2));
-    ASSERT_EQ(
-        child_.start({helperProgram(), "copy", dir.file("big0"), child_.inputName(1).path, dir.file("big1")}, log_), 0);
+    ASSERT_EQ(child_.start({helperProgram(), "copy", dir.file("big0"), child_.inputName(1).path, dir.file("big1")}), 0);
     std::string data[2] = {std::string(20 << 20, '\0'), std::string(3 << 20, '\0')};
     for (int k = 0; k < 2; ++k)
         for (size_t j = 0; j < data[k].size(); ++j) data[k][j] = char(j * 7 + j / 251 + size_t(k));
@@ -155,7 +145,7 @@ TEST_F(WindowsChildProcess, TellsEachEndingApart) {
         ASSERT_TRUE(child.makeInputs(1));
         std::vector<std::string> argv = {helperProgram()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        ASSERT_EQ(child.start(argv, log_), 0);
+        ASSERT_EQ(child.start(argv), 0);
         child.closeInput(0);
         if (c.end != nullptr) (child.*c.end)();
         int code = 0;
@@ -169,11 +159,11 @@ TEST_F(WindowsChildProcess, TellsEachEndingApart) {
 
 TEST_F(WindowsChildProcess, AProgramThatDoesNotExistIsENOENT) {
     ASSERT_TRUE(child_.makeInputs(1));
-    EXPECT_EQ(child_.start({"halcyone-no-such-program"}, log_), ENOENT);
+    EXPECT_EQ(child_.start({"halcyone-no-such-program"}), ENOENT);
     EXPECT_FALSE(child_.running());
     ChildProcess inFolder;
     ASSERT_TRUE(inFolder.makeInputs(1));
-    EXPECT_EQ(inFolder.start({helperProgram() + "-not-here"}, log_), ENOENT);
+    EXPECT_EQ(inFolder.start({helperProgram() + "-not-here"}), ENOENT);
 }
 
 TEST_F(WindowsChildProcess, ArgumentsReachTheChildAsGiven) {
@@ -201,27 +191,19 @@ TEST_F(WindowsChildProcess, ArgumentsReachTheChildAsGiven) {
     EXPECT_EQ(log(), expected);
 }
 
-TEST_F(WindowsChildProcess, TheLogCanBeReadWhileTheChildWritesIt) {
-    ASSERT_EQ(start({"chatter", "700"}), 0);
+TEST_F(WindowsChildProcess, KeepsTheLastLinesOfALongErrorOutput) {
+    // A second of numbered lines is far more than the tail keeps: what is kept is the end, and
+    // bounded.
+    ASSERT_EQ(start({"chatter", "1000"}), 0);
     child_.closeInput(0);
     int code = 0;
     std::string how;
-    while (!child_.wait(0, &code, &how)) {
-        const std::int64_t size = sizeOfFile(log_);
-        char middle[8];
-        if (size > 20) readAt(log_, middle, sizeof middle, size / 2);
-    }
-    // Every line in order after the reads in between: they never moved the child's position.
+    while (!child_.wait(0, &code, &how)) child_.errorTail();  // read while the child writes
     const std::string text = log();
-    size_t at = 0;
-    int lines = 0;
-    for (;; ++lines) {
-        const std::string line = "line " + std::to_string(lines) + "\n";
-        if (text.compare(at, line.size(), line) != 0) break;
-        at += line.size();
-    }
-    EXPECT_GT(lines, 10);
-    EXPECT_EQ(text.substr(at), "last\n");
+    EXPECT_LE(text.size(), 8192u);
+    ASSERT_GE(text.size(), 20u);
+    EXPECT_EQ(text.substr(text.size() - 6), "\nlast\n");
+    EXPECT_EQ(text.rfind("line 0\n", 0), std::string::npos) << "the first line was kept";
 }
 
 TEST_F(WindowsChildProcess, InheritsOnlyItsOwnHandles) {

@@ -27,18 +27,12 @@ struct Interrupted {
 
 Interrupted runInterruptMode(const char* mode) {
     Interrupted result;
-    const int log = createScratchFile();
-    if (log < 0) return {"no log", ""};
     ChildProcess child;
-    if (!child.makeInputs(1) || child.start({helperProgram(), mode}, log) != 0) {
-        closeFile(log);
-        return {"not started", ""};
-    }
+    if (!child.makeInputs(1) || child.start({helperProgram(), mode}) != 0) return {"not started", ""};
     child.closeInput(0);
     int code = 0;
     if (!child.wait(30000, &code, &result.how)) result.how = "still running";
-    result.log = textOf(log);
-    closeFile(log);
+    result.log = child.errorTail();
     return result;
 }
 
@@ -115,6 +109,8 @@ TEST(WindowsProgramFolder, IsWhereThisProgramIsAndKnowsWhatCanBeStarted) {
         {dir.file("folder.exe"), false},
         {dir.file("missing.exe"), false},
         {dir.path(), false},
+        {"NUL", false},  // a device in every folder, under any extension
+        {dir.file("nul"), false},
     };
     for (const auto& c : cases) EXPECT_EQ(isExecutableFile(c.path), c.startable) << c.path;
 }
