@@ -4,12 +4,14 @@
 #include "build_info.h"              // Required for: HALCYONE_GIT_COMMIT
 #include "offline/offline_render.h"  // Required for: runOfflineRender
 #include "os/environment.h"          // Required for: environmentValue
+#include "os/printable_name.h"       // Required for: printableName
 #include "os/program_folder.h"       // Required for: programFolder, isExecutableFile
 #include "shell/command_line.h"      // Required for: CommandLine, parseCommandLine
 #include "shell/demo_main.h"         // Required for: runDemo, listAudioDevices
 #include "shell/help_text.h"         // Required for: helpText, versionText
 #include "shell/media_search.h"      // Required for: MediaEnvironment, findMediaFolder
 #include "shell/plan_report.h"       // Required for: printPlan
+#include "shell/stdout_check.h"      // Required for: finishOutput
 
 namespace {
 
@@ -30,18 +32,21 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     std::string error;
     if (!parseCommandLine(argc, argv, &commandLine, &error)) {
-        std::fprintf(stderr, "halcyone: %s\n", error.c_str());
+        std::fprintf(stderr, "halcyone: %s\n", printableName(error).c_str());
         return 2;
     }
     if (commandLine.help) {
         std::fputs(helpText().c_str(), stdout);
-        return 0;
+        return finishOutput(stdout);
     }
     if (commandLine.version) {
         std::fputs(versionText({HALCYONE_GIT_COMMIT, HALCYONE_BUILD_TYPE}).c_str(), stdout);
-        return 0;
+        return finishOutput(stdout);
     }
-    if (commandLine.listAudioDevices()) return listAudioDevices();
+    if (commandLine.listAudioDevices()) {
+        const int status = listAudioDevices();
+        return status != 0 ? status : finishOutput(stdout);
+    }
 
     MediaEnvironment env;
     env.halcyoneData = environmentValue("HALCYONE_DATA");
@@ -51,7 +56,7 @@ int main(int argc, char** argv) {
     const MediaSearch media =
         findMediaFolder(commandLine.dataGiven ? commandLine.dataDir : std::string(), env, makeMediaCommand());
     if (media.status != 0) {
-        std::fprintf(stderr, "halcyone: %s\n", media.error.c_str());
+        std::fprintf(stderr, "halcyone: %s\n", printableName(media.error).c_str());
         return media.status;
     }
     commandLine.dataDir = media.folder;

@@ -85,6 +85,7 @@ public:
 private:
     bool createOnDisplay(const WindowRequest& request);
     bool createOffscreen(const WindowRequest& request);
+    bool resizeSurface(int width, int height);  // offscreen: the surface for a new size
 
     std::unique_ptr<GLWindowState> state_;
     bool vsync_ = false;

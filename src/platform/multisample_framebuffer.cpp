@@ -4,6 +4,8 @@
 
 #include "platform/gl_extensions.h"
 
+#include <string>
+
 bool MultisampleFramebuffer::create(int width, int height, int samples, int depthBits, std::string* error) {
     release();
     const GLExtensions& gl = glExtensions();
@@ -11,9 +13,20 @@ bool MultisampleFramebuffer::create(int width, int height, int samples, int dept
         *error = "the OpenGL driver has no multisampled framebuffer objects";
         return false;
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     gl.genRenderbuffers(1, &colour_);
     gl.bindRenderbuffer(GL_RENDERBUFFER, colour_);
     gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    // A colour buffer the driver cannot hold is refused here, at once: going on would allocate the
+    // depth buffer (gigabytes, for seconds) before the framebuffer check says the same.
+    if (glGetError() != GL_NO_ERROR) {
+        *error = "the OpenGL driver cannot hold a " + std::to_string(width) + "x" + std::to_string(height) +
+                 " frame with " + std::to_string(samples) + " samples";
+        gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        release();
+        return false;
+    }
     gl.genRenderbuffers(1, &depth_);
     gl.bindRenderbuffer(GL_RENDERBUFFER, depth_);
     gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples,
