@@ -54,15 +54,20 @@ wait_until 30 overlay_shown || fail "a third SPACE did not show the overlay agai
 cp "$work/overlay.png" "$work/before.png"
 before=$(number_end "$work/before.png")
 ((before > 0)) || fail "cannot find the time in the overlay"
-# SHIFT+RIGHT moves the time 0.5 s per frame: from a few seconds to well past ten, so the number
-# gains a digit (without the keys it would still have four).
+# SHIFT+RIGHT moves the time (milliseconds) 0.5 s per frame, so the number soon gains a digit: from
+# four to five, or from five to six on a machine slow enough to reach ten seconds before this point,
+# which the clock alone would take another 35 s or more to do.
+# Seeking can reach the end of the time line between two shots on a slow machine: a run that has
+# ended this soon (the time line lasts over two minutes) moved forward too.
 time_moved() {
-  shot "$win" "$work/after.png"
+  [[ ! -s "$work/rc" ]] || return 0
+  shot "$win" "$work/after.png" 2>/dev/null || [[ -s "$work/rc" ]] || return 1
+  [[ ! -s "$work/rc" ]] || return 0
   after=$(number_end "$work/after.png")
   ((after > before + 20))
 }
 xdotool keydown shift keydown Right
-wait_until 30 time_moved ||
+wait_until 90 time_moved ||
   { xdotool keyup Right keyup shift; fail "RIGHT did not move the time forward (number ends at $before, then $after)"; }
 
 # Keep seeking: the run ends once the time passes the second window and the tail.
