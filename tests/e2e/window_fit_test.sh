@@ -48,12 +48,13 @@ geometry_is() {
 start_demo --no-dialog --windowed --no-music --seed 5 --data "$work/no-media"
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
-has_size_hints() { xprop -id "$win" WM_NORMAL_HINTS | grep -q "minimum size:"; }
-wait_until 30 has_size_hints || fail "the window has no minimum size hint"
-hints=$(xprop -id "$win" WM_NORMAL_HINTS)
-min=$(awk '/minimum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
-max=$(awk '/maximum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
-[[ -z "$max" || "$max" != "$min" ]] || fail "the window cannot be resized (size hints $min = $max)"
+resizable() {
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+  min=$(awk '/minimum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
+  max=$(awk '/maximum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
+  [[ -z "$max" || "$max" != "$min" ]]
+}
+wait_until 30 resizable || fail "the window cannot be resized (size hints $min = $max)"
 
 # Resized through the window manager, wider and then taller than 4:3.
 for size in "1200 600" "700 900"; do
