@@ -21,6 +21,7 @@ GLExtensions lookUp() {
     find(&e.bindRenderbuffer, "glBindRenderbuffer", "glBindRenderbufferEXT");
     find(&e.renderbufferStorageMultisample, "glRenderbufferStorageMultisample", "glRenderbufferStorageMultisampleEXT");
     find(&e.blitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
+    find(&e.texImage2DMultisample, "glTexImage2DMultisample", "glTexImage2DMultisample");
     find(&e.genBuffers, "glGenBuffers", "glGenBuffersARB");
     find(&e.deleteBuffers, "glDeleteBuffers", "glDeleteBuffersARB");
     find(&e.bindBuffer, "glBindBuffer", "glBindBufferARB");

@@ -15,6 +15,8 @@ struct GLExtensions {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    // Only ever with the proxy target: asks whether the driver could hold a multisampled frame.
+    PFNGLTEXIMAGE2DMULTISAMPLEPROC texImage2DMultisample = nullptr;
 
     PFNGLGENBUFFERSPROC genBuffers = nullptr;
     PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/gl_extensions.h"
+
 GLSizeLimits currentSizeLimits(bool multisampled) {
     GLint viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
@@ -20,6 +22,42 @@ GLSizeLimits currentSizeLimits(bool multisampled) {
     }
     glGetError();  // a query this driver does not know leaves its limit at 0, and no error behind
     return limits;
+}
+
+namespace {
+bool proxyFits(const GLExtensions& gl, GLenum format, int width, int height, int samples) {
+    gl.texImage2DMultisample(GL_PROXY_TEXTURE_2D_MULTISAMPLE, samples, format, width, height, GL_TRUE);
+    GLint held = 0;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_WIDTH, &held);
+    return held != 0;
+}
+}  // namespace
+
+bool multisampleFrameFits(int width, int height, int samples, int depthBits) {
+    const GLExtensions& gl = glExtensions();
+    if (gl.texImage2DMultisample == nullptr) return true;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLenum depth = depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16;
+    const bool fits = proxyFits(gl, GL_RGBA8, width, height, samples) && proxyFits(gl, depth, width, height, samples);
+    // A driver without multisampled textures says so with an error and no answer: it cannot be asked.
+    if (glGetError() != GL_NO_ERROR) return true;
+    return fits;
+}
+
+void largestMultisampleFrame(int width, int height, int samples, int depthBits, int* largestWidth, int* largestHeight) {
+    // Bisection on the scale: the proxies answer at once, whatever the size.
+    double low = 0.0, high = 1.0;
+    for (int step = 0; step < 24; ++step) {
+        const double middle = (low + high) / 2.0;
+        const int w = std::max(1, int(width * middle)), h = std::max(1, int(height * middle));
+        if (multisampleFrameFits(w, h, samples, depthBits))
+            low = middle;
+        else
+            high = middle;
+    }
+    *largestWidth = int(width * low) & ~1;  // even, as a video needs
+    *largestHeight = int(height * low) & ~1;
 }
 
 std::string sizeBeyondLimits(int width, int height, int samples, const GLSizeLimits& limits) {

@@ -15,6 +15,13 @@ struct GLSizeLimits {
 // multisampled frame, the largest renderbuffer and sample count.
 GLSizeLimits currentSizeLimits(bool multisampled);
 
+// Whether the driver could hold a multisampled frame of this size (colour and a depth buffer of
+// depthBits), asked through proxy textures, which allocate nothing. True when it cannot be asked.
+bool multisampleFrameFits(int width, int height, int samples, int depthBits);
+
+// The largest frame of the same shape that multisampleFrameFits, within the limits.
+void largestMultisampleFrame(int width, int height, int samples, int depthBits, int* largestWidth, int* largestHeight);
+
 // Empty when a width x height frame with `samples` samples fits; otherwise the one-line reason,
 // naming the largest size (and sample count) allowed.
 std::string sizeBeyondLimits(int width, int height, int samples, const GLSizeLimits& limits);

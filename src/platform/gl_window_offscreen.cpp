@@ -75,6 +75,16 @@ bool GLWindow::createOffscreen(const WindowRequest& request) {
     if (request.samples > 0) {
         GLint depthBits = 16;
         glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        // Asked first without allocating anything: a frame the driver cannot hold would otherwise
+        // cost gigabytes and a minute before the framebuffer check refused it.
+        if (!multisampleFrameFits(request.width, request.height, request.samples, depthBits)) {
+            int w = 0, h = 0;
+            largestMultisampleFrame(request.width, request.height, request.samples, depthBits, &w, &h);
+            error_ = "--size " + std::to_string(request.width) + "x" + std::to_string(request.height) + " with " +
+                     std::to_string(request.samples) + " samples is more than this OpenGL driver allows: at most " +
+                     std::to_string(w) + "x" + std::to_string(h) + " of this shape (or --fsaa 0)";
+            return false;
+        }
         std::string refused;
         if (!s.multisample.create(request.width, request.height, request.samples, depthBits, &refused)) {
             // Within the limits the driver states, yet more than it can hold: say what is sure.
