@@ -25,6 +25,14 @@ namespace {
 
 constexpr int kTimeoutMs = 240000;
 
+// AddressSanitizer reserves terabytes of shadow address space at start: a program built with it
+// starts under no address-space limit at all, whatever it would need itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 ProgramResult halcyone(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
     args.insert(args.begin(), HALCYONE_BINARY);
     return runProgram(args, kTimeoutMs, environment);
@@ -208,6 +216,7 @@ TEST(ProgramFaults, ASizeBeyondTheDriverIsRefusedBeforeLoading) {
 
 // Under an address-space limit the GL driver once crashed (SIGSEGV) while starting or drawing.
 TEST(ProgramFaults, AnAddressSpaceLimitTooSmallForTheDriverIsOneLine) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot start under an address-space limit";
     ScratchDir dir;
     for (const rlim_t kilobytes : {250000, 600000}) {
         SCOPED_TRACE(kilobytes);
