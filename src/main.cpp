@@ -6,6 +6,7 @@
 #include "offline/offline_render.h"  // Required for: runOfflineRender
 #include "os/environment.h"          // Required for: environmentValue
 #include "os/media_places.h"         // Required for: systemMediaPlaces, userMediaFolder
+#include "os/printable_name.h"       // Required for: printableName
 #include "os/program_folder.h"       // Required for: programFolder, isExecutableFile
 #include "os/program_start.h"        // Required for: startProgram
 #include "shell/command_line.h"      // Required for: CommandLine, parseCommandLine
@@ -13,6 +14,7 @@
 #include "shell/help_text.h"         // Required for: helpText, versionText
 #include "shell/media_search.h"      // Required for: MediaEnvironment, findMediaFolder
 #include "shell/plan_report.h"       // Required for: printPlan
+#include "shell/stdout_check.h"      // Required for: finishOutput
 
 namespace {
 
@@ -39,18 +41,21 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     std::string error;
     if (!parseCommandLine(int(arguments.size()), argumentPointers.data(), &commandLine, &error)) {
-        std::fprintf(stderr, "halcyone: %s\n", error.c_str());
+        std::fprintf(stderr, "halcyone: %s\n", printableName(error).c_str());
         return 2;
     }
     if (commandLine.help) {
         std::fputs(helpText().c_str(), stdout);
-        return 0;
+        return finishOutput(stdout);
     }
     if (commandLine.version) {
         std::fputs(versionText({HALCYONE_GIT_COMMIT, HALCYONE_BUILD_TYPE}).c_str(), stdout);
-        return 0;
+        return finishOutput(stdout);
     }
-    if (commandLine.listAudioDevices()) return listAudioDevices();
+    if (commandLine.listAudioDevices()) {
+        const int status = listAudioDevices();
+        return status != 0 ? status : finishOutput(stdout);
+    }
 
     MediaEnvironment env;
     env.halcyoneData = environmentValue("HALCYONE_DATA");
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
     const MediaSearch media =
         findMediaFolder(commandLine.dataGiven ? commandLine.dataDir : std::string(), env, makeMediaCommand());
     if (media.status != 0) {
-        std::fprintf(stderr, "halcyone: %s\n", media.error.c_str());
+        std::fprintf(stderr, "halcyone: %s\n", printableName(media.error).c_str());
         return media.status;
     }
     commandLine.dataDir = media.folder;

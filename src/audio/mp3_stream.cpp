@@ -16,6 +16,11 @@ namespace {
 // makes libmpg123 walk every frame the header claims, tens of seconds for a few hundred bytes.
 constexpr std::int64_t kMaxSamplesPerByte = 64;
 
+// A song whose decoding ends this far before the length found when it was opened lost its end
+// since: the file was truncated (or replaced by a shorter one) while it played. Resampling may
+// shift the end by a few samples; a tenth of a second is far beyond that.
+constexpr std::int64_t kCutShortSlackFrames = Mp3Stream::kRate / 10;
+
 // Opened without blocking on a FIFO or device, and checked again once open, so that nothing swapped
 // in after the check is read either. -1 with *reason on failure.
 int openPlainFile(const std::string& path, std::int64_t* size, std::string* reason) {
@@ -143,8 +148,10 @@ std::size_t Mp3Stream::read(float* out, std::size_t frames) {
         size_t got = 0;
         const int rc = mpg123_read(handle_, out + filled * kChannels, (frames - filled) * frameBytes, &got);
         filled += got / frameBytes;
+        position_ += static_cast<std::int64_t>(got / frameBytes);
         if (rc == MPG123_DONE) {
             ended_ = true;
+            cutShort_ = position_ + kCutShortSlackFrames < lengthFrames_;
         } else if (rc == MPG123_NEW_FORMAT) {
             // The format is pinned, so a "new" one is the same; go on reading.
         } else if (rc != MPG123_OK) {
@@ -153,6 +160,7 @@ std::size_t Mp3Stream::read(float* out, std::size_t frames) {
             ended_ = true;
         } else if (got == 0) {
             ended_ = true;  // no progress: treat as the end rather than spin
+            cutShort_ = position_ + kCutShortSlackFrames < lengthFrames_;
         }
     }
     return filled;
@@ -161,6 +169,8 @@ std::size_t Mp3Stream::read(float* out, std::size_t frames) {
 bool Mp3Stream::rewind() {
     ended_ = false;
     decodeError_ = 0;
+    position_ = 0;
+    cutShort_ = false;
     if (mpg123_seek(handle_, 0, SEEK_SET) < 0) {
         ended_ = true;
         decodeError_ = mpg123_errcode(handle_);
@@ -171,7 +181,9 @@ bool Mp3Stream::rewind() {
 }
 
 std::string Mp3Stream::decodeError() const {
-    return decodeError_ == 0 ? std::string() : std::string(mpg123_plain_strerror(decodeError_));
+    if (decodeError_ != 0) return std::string("decoding stopped early (") + mpg123_plain_strerror(decodeError_) + ")";
+    if (cutShort_) return "the file was cut short while playing";
+    return std::string();
 }
 
 std::string Mp3Stream::libraryVersion() {

@@ -33,8 +33,9 @@ public:
 
     std::int64_t lengthFrames() const { return lengthFrames_; }  // at kRate
     unsigned lengthMs() const { return lengthMs_; }              // truncated to whole milliseconds
-    // Why decoding stopped before the end; empty while it has not. The code is kept rather than the
-    // text so that reading (from the audio callback) never allocates.
+    // Why the song stopped before its end, as a phrase ("decoding stopped early (...)", "the file
+    // was cut short while playing"); empty while it has not. Only a code is kept while reading, so
+    // that reading (from the audio callback) never allocates.
     std::string decodeError() const;
 
 private:
@@ -44,5 +45,7 @@ private:
     std::int64_t lengthFrames_ = 0;
     unsigned lengthMs_ = 0;
     bool ended_ = false;
-    int decodeError_ = 0;  // an mpg123 error code, 0 for none
+    int decodeError_ = 0;        // an mpg123 error code, 0 for none
+    std::int64_t position_ = 0;  // frames read since the last rewind
+    bool cutShort_ = false;      // the file ended well before the length its scan found
 };

@@ -11,6 +11,7 @@
 #include "audio/mixer.h"
 #include "audio/mp3_stream.h"
 #include "audio/track_stream.h"
+#include "os/printable_name.h"
 
 static_assert(Sound::kChannels == Mixer::kChannels, "one channel count");
 static_assert(Sound::kSampleRate == Mixer::kRate && Mixer::kRate == Mp3Stream::kRate, "one mixing rate");
@@ -40,7 +41,7 @@ int channelOf(const Track* track) {
 }
 
 void warn(const std::string& path, const std::string& what) {
-    std::fprintf(stderr, "halcyone: song \"%s\": %s\n", path.c_str(), what.c_str());
+    std::fprintf(stderr, "halcyone: song \"%s\": %s\n", printableName(path).c_str(), what.c_str());
 }
 
 // A decoder that gave up in the middle of a song says so once, from the frame loop's thread.
@@ -48,7 +49,7 @@ void reportDecodeError(Track* track, int channel) {
     const std::string error = soundSystem->mixer.takeDecodeError(channel);
     if (error.empty() || track->stream->warned) return;
     track->stream->warned = true;
-    warn(track->stream->path, "decoding stopped early (" + error + "); the rest is silent");
+    warn(track->stream->path, error + "; the rest is silent");
 }
 
 float audibleVolume(float volume) {
@@ -56,22 +57,22 @@ float audibleVolume(float volume) {
     return volume < 1.0f ? volume : 1.0f;
 }
 
-bool startSystem(bool live, const std::string& deviceName = std::string()) {
-    if (soundSystem != nullptr) return !live || !soundSystem->offline();
+bool startSystem(bool live, const std::string& deviceName, std::string* reason) {
+    if (soundSystem != nullptr) {
+        if (!live || !soundSystem->offline()) return true;
+        *reason = "an offline sound system is running already";
+        return false;
+    }
     std::unique_ptr<SoundSystem> system;
     try {
         system.reset(new SoundSystem(live));
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "halcyone: out of memory for the sound system\n");
+        *reason = "out of memory for the sound system";
         return false;
     }
     if (live) {
-        std::string reason;
-        system->device = AudioDevice::open(system->mixer, deviceName, &reason);
-        if (system->device == nullptr) {
-            std::fprintf(stderr, "halcyone: %s\n", reason.c_str());
-            return false;
-        }
+        system->device = AudioDevice::open(system->mixer, deviceName, reason);
+        if (system->device == nullptr) return false;
         system->mixer.setDeviceBufferFrames(system->device->bufferFrames());
     }
     ++systemGeneration;
@@ -136,11 +137,22 @@ Sound* Sound::create() {
     return instance;
 }
 
-bool Sound::init() { return startSystem(true); }
+namespace {
+bool startSystemOrSay(bool live, const std::string& deviceName) {
+    std::string reason;
+    if (startSystem(live, deviceName, &reason)) return true;
+    if (!reason.empty()) std::fprintf(stderr, "halcyone: %s\n", printableName(reason).c_str());
+    return false;
+}
+}  // namespace
 
-bool Sound::init(const std::string& deviceName) { return startSystem(true, deviceName); }
+bool Sound::init() { return startSystemOrSay(true, std::string()); }
 
-bool Sound::initOffline() { return soundSystem == nullptr && startSystem(false); }
+bool Sound::init(const std::string& deviceName) { return startSystemOrSay(true, deviceName); }
+
+bool Sound::init(const std::string& deviceName, std::string* reason) { return startSystem(true, deviceName, reason); }
+
+bool Sound::initOffline() { return soundSystem == nullptr && startSystemOrSay(false, std::string()); }
 
 void Sound::setVolume(Track* track, float volume) {
     if (track == nullptr) return;

@@ -56,6 +56,9 @@ public:
     static bool init();
     // The same through the named output device, with no stand-in when that one will not open.
     static bool init(const std::string& deviceName);
+    // The same again, but the reason for a failure goes to *reason instead of stderr, for a caller
+    // that words the one line itself.
+    static bool init(const std::string& deviceName, std::string* reason);
     // Nothing for a null track. Otherwise stores the volume in the track and applies it to the
     // track's channel, if any (clamped to [0, 1] there; NaN counts as 0).
     static void setVolume(Track* track, float volume);

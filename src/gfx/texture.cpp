@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "os/file_io.h"
+#include "os/printable_name.h"
 
 namespace {
 // No picture larger than this on a side is decoded: the cards are drawn at most the size of the
@@ -25,7 +26,7 @@ constexpr int kDemoMaxSide = 2048;
 constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
 
 void warn(const char* path, const std::string& what) {
-    std::fprintf(stderr, "halcyone: picture \"%s\": %s\n", path, what.c_str());
+    std::fprintf(stderr, "halcyone: picture \"%s\": %s\n", printableName(path).c_str(), what.c_str());
 }
 
 // Read whole, so that libjpeg works from memory: its file source asks the system again for every

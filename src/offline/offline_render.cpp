@@ -16,10 +16,11 @@
 #include "io/video_container.h"  // Required for: videoContainerFor, videoContainerList
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
-#include "os/boot_ticks.h"            // Required for: bootTickCount
-#include "os/cpu_time.h"              // Required for: processTreeCpuSeconds
-#include "os/heap_policy.h"           // Required for: keepFreedHeapForReuse
-#include "os/interrupt.h"             // Required for: catchInterrupt, ignoreBrokenPipes, interruptRequested
+#include "os/boot_ticks.h"   // Required for: bootTickCount
+#include "os/cpu_time.h"     // Required for: processTreeCpuSeconds
+#include "os/heap_policy.h"  // Required for: keepFreedHeapForReuse
+#include "os/interrupt.h"  // Required for: catchInterrupt, endAtOnceOnInterrupt, ignoreBrokenPipes, interruptRequested
+#include "os/printable_name.h"        // Required for: printableName
 #include "os/terminal.h"              // Required for: isTerminal
 #include "platform/demo_clock.h"      // Required for: ManualClockSource, demoClock
 #include "platform/framebuffer.h"     // Required for: DelayedReadback
@@ -137,7 +138,7 @@ const EndingRow kEndings[] = {
 OfflineResult endRender(Ending ending, const EndingFacts& facts, OfflineResult result) {
     for (const EndingRow& row : kEndings) {
         if (row.ending != ending) continue;
-        if (row.message != nullptr) std::fprintf(stderr, "halcyone: %s\n", row.message(facts).c_str());
+        if (row.message != nullptr) std::fprintf(stderr, "halcyone: %s\n", printableName(row.message(facts)).c_str());
         if (row.status != 0 && !row.interrupted) result = OfflineResult();
         result.status = row.status;
         result.interrupted = row.interrupted;
@@ -423,7 +424,7 @@ int runOfflineRender(const CommandLine& c) {
     // rather than for its name.
     if (job.output == OfflineOutputKind::Video && whyNotReplaceable(job.path).empty() &&
         videoContainerFor(job.path) == nullptr) {
-        std::fprintf(stderr, "halcyone: --render %s: the name must end in %s\n", job.path.c_str(),
+        std::fprintf(stderr, "halcyone: --render %s: the name must end in %s\n", printableName(job.path).c_str(),
                      videoContainerList().c_str());
         return 2;
     }

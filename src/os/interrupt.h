@@ -7,8 +7,9 @@
 //   the loop stops at the next frame boundary, lets the output be finished properly, and then ends
 //   the process the way the signal would.
 // A signal that was ignored when the program started (nohup, a background job of a script) stays
-// ignored. SDL installs handlers of its own only where none is set; the platform and audio layers
-// tell it not to install any at all.
+// ignored. A copy of the process made by fork() without exec (SDL shows its message boxes from one)
+// ends when the process does, whichever way it ends: its box never outlives the program. SDL installs handlers of its
+// own only where none is set; the platform and audio layers tell it not to install any at all.
 
 // Start-up mode: one line naming the signal and the stage, then the process ends as signalled.
 // `stage` must outlive the program (a string literal): the handler reads it.

@@ -22,6 +22,7 @@ GLExtensions lookUp() {
     find(&e.renderbufferStorageMultisample, "glRenderbufferStorageMultisample", "glRenderbufferStorageMultisampleEXT");
     find(&e.blitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
     find(&e.framebufferParameteri, "glFramebufferParameteri", "glFramebufferParameteriMESA");
+    find(&e.texImage2DMultisample, "glTexImage2DMultisample", "glTexImage2DMultisample");
     find(&e.genBuffers, "glGenBuffers", "glGenBuffersARB");
     find(&e.deleteBuffers, "glDeleteBuffers", "glDeleteBuffersARB");
     find(&e.bindBuffer, "glBindBuffer", "glBindBufferARB");

@@ -17,6 +17,8 @@ struct GLExtensions {
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
     PFNGLFRAMEBUFFERPARAMETERIPROC framebufferParameteri = nullptr;
+    // Only ever with the proxy target: asks whether the driver could hold a multisampled frame.
+    PFNGLTEXIMAGE2DMULTISAMPLEPROC texImage2DMultisample = nullptr;
 
     PFNGLGENBUFFERSPROC genBuffers = nullptr;
     PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "os/address_space.h"
+#include "platform/gl_size_limits.h"
 #include "platform/gl_window_state.h"
 #include "platform/picture_fit.h"
 
@@ -35,7 +37,9 @@ GLWindow::GLWindow() : state_(new GLWindowState) {}
 GLWindow::~GLWindow() = default;
 
 bool GLWindow::create(const WindowRequest& request) {
-    error_.clear();
+    // Checked before the driver is loaded: short of address space it crashes rather than fails.
+    error_ = addressSpaceShortfall(addressSpaceLimit(), request.width, request.height, request.samples);
+    if (!error_.empty()) return false;
     if (!(request.offscreen ? createOffscreen(request) : createOnDisplay(request))) return false;
     state_->submission.begin();
     return true;

@@ -26,9 +26,17 @@ void layOutAsAWindow() {
 bool OffscreenFramebuffer::makeTarget(int width, int height, int samples, Target* target) {
     const GLExtensions& gl = glExtensions();
     // Storage with 0 samples is plain single-sampled storage.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     gl.genRenderbuffers(1, &target->colour);
     gl.bindRenderbuffer(GL_RENDERBUFFER, target->colour);
     gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, kColourFormat, width, height);
+    // A colour buffer the driver cannot hold is refused here, at once: going on would allocate the
+    // depth buffer (gigabytes, for seconds) before the framebuffer check says the same.
+    if (glGetError() != GL_NO_ERROR) {
+        gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        return false;
+    }
     gl.genRenderbuffers(1, &target->depth);
     gl.bindRenderbuffer(GL_RENDERBUFFER, target->depth);
     gl.renderbufferStorageMultisample(GL_RENDERBUFFER, samples, kDepthFormat, width, height);

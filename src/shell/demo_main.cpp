@@ -12,6 +12,7 @@
 #include "os/boot_ticks.h"             // Required for: bootTickCount
 #include "os/heap_policy.h"            // Required for: keepFreedHeapForReuse
 #include "os/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
+#include "os/printable_name.h"         // Required for: printableName
 #include "platform/demo_clock.h"       // Required for: demoClock
 #include "platform/desktop_names.h"    // Required for: setDesktopNames
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
@@ -68,7 +69,10 @@ bool startLiveSound(const std::string& deviceName) {
         case SoundStart::NotCreated:
             std::fprintf(stderr, "halcyone: cannot create the sound system: %s\n", reason.c_str());
             return false;
-        case SoundStart::NotStarted: std::fprintf(stderr, "halcyone: cannot start the sound output\n"); return false;
+        case SoundStart::NotStarted:
+            std::fprintf(stderr, "halcyone: %s\n",
+                         reason.empty() ? "cannot start the sound output" : printableName(reason).c_str());
+            return false;
     }
     return false;
 }
@@ -170,7 +174,7 @@ int listAudioDevices() {
     std::vector<std::string> names;
     std::string driver, reason;
     if (!AudioDevice::outputNames(&names, &driver, &reason)) {
-        std::fprintf(stderr, "halcyone: %s\n", reason.c_str());
+        std::fprintf(stderr, "halcyone: %s\n", printableName(reason).c_str());
         return 1;
     }
     if (names.empty())

@@ -13,6 +13,7 @@
 #include "shell/json_writer.h"
 #include "shell/media_paths.h"
 #include "shell/run_setup.h"
+#include "shell/stdout_check.h"
 #include "shell/strands_report.h"
 
 namespace {
@@ -111,9 +112,6 @@ int printPlan(const CommandLine& commandLine) {
     setUpRun(seed, hooks);
 
     const std::string text = planJson(seed) + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "halcyone: cannot write the plan to stdout\n");
-        return 1;
-    }
-    return 0;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return finishOutput(stdout);
 }

@@ -16,7 +16,7 @@ SoundStart startSound(SoundOutput output, std::string* reason, const std::string
         *reason = e.what();
         return SoundStart::NotCreated;
     }
-    const bool started = output == SoundOutput::Device ? Sound::init(deviceName) : Sound::initOffline();
+    const bool started = output == SoundOutput::Device ? Sound::init(deviceName, reason) : Sound::initOffline();
     return started ? SoundStart::Started : SoundStart::NotStarted;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "support/song_files.h"
 
@@ -40,5 +42,46 @@ TEST(Mp3Stream, LengthIsExactToTheMillisecond) {
         if (c.rate == 44100) {
             EXPECT_EQ(stream->lengthFrames(), static_cast<std::int64_t>(c.frames));
         }
+    }
+}
+
+// A song that loses its end while it plays (truncated in place, or to nothing) says so once it runs
+// out; one played to its true end, whatever its rate, says nothing.
+TEST(Mp3Stream, ASongCutShortWhilePlayingSaysSo) {
+    struct Case {
+        const char* name;
+        int rate;
+        double keepFraction;  // of the file's bytes left after the first second was read; < 0: untouched
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"to-nothing", 44100, 0.0, true},
+        {"to-half", 44100, 0.5, true},
+        {"whole", 44100, -1.0, false},
+        {"whole-48k", 48000, -1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mp3Options options;
+        options.sampleRate = c.rate;
+        const std::string path = writeSong(std::string("cut-") + c.name + ".mp3",
+                                           cosineFrames(std::size_t(c.rate) * 4, 2, c.rate, 440.0, 0.5), options);
+        std::string reason, warning;
+        auto stream = Mp3Stream::open(path, &reason, &warning);
+        ASSERT_NE(stream, nullptr) << reason;
+        ASSERT_TRUE(stream->rewind());
+        std::vector<float> buffer(std::size_t(Mp3Stream::kRate) * 2);
+        ASSERT_EQ(stream->read(buffer.data(), Mp3Stream::kRate), std::size_t(Mp3Stream::kRate));
+        if (c.keepFraction >= 0.0) {
+            const auto size = std::filesystem::file_size(path);
+            std::filesystem::resize_file(path, static_cast<std::uintmax_t>(double(size) * c.keepFraction));
+        }
+        std::int64_t total = Mp3Stream::kRate;
+        for (std::size_t got = 1; got > 0;) total += std::int64_t(got = stream->read(buffer.data(), 4096));
+        EXPECT_EQ(stream->decodeError(), c.cutShort ? "the file was cut short while playing" : "");
+        if (c.cutShort)
+            EXPECT_LT(total, stream->lengthFrames());
+        else
+            EXPECT_EQ(total, stream->lengthFrames());
     }
 }

@@ -15,21 +15,28 @@ xdotool windowfocus --sync "$win"
 
 # The overlay's first line ("aika = <t> spectrum = ...") stands in this band of the 1024 x 768 picture.
 band=1024x50+0+68
-sleep 0.5
+wait_first_frame 60 || fail "no first frame"
 shot "$win" "$work/plain.png"
 plain=$(red_pixels "$work/plain.png")
+
+# Each key's effect is looked for in fresh screenshots until it shows (or the time runs out): the
+# demo draws it at its next frame, whenever a loaded machine gets to that.
+overlay_shown() {
+  shot "$win" "$work/overlay.png"
+  overlay=$(red_pixels "$work/overlay.png")
+  overlay_band=$(red_pixels "$work/overlay.png" "$band")
+  ((overlay > plain + 3000 && overlay_band > 1000))
+}
+overlay_hidden() {
+  shot "$win" "$work/hidden.png"
+  hidden=$(red_pixels "$work/hidden.png")
+  ((hidden < plain + 300))
+}
 xdotool key space
-sleep 0.7
-shot "$win" "$work/overlay.png"
-overlay=$(red_pixels "$work/overlay.png")
-((overlay > plain + 3000)) || fail "SPACE did not show the red overlay ($plain -> $overlay red pixels)"
-overlay_band=$(red_pixels "$work/overlay.png" "$band")
-((overlay_band > 1000)) || fail "no overlay text in the first line's band"
+wait_until 30 overlay_shown ||
+  fail "SPACE did not show the red overlay ($plain -> $overlay red pixels, $overlay_band in the first line's band)"
 xdotool key space
-sleep 0.7
-shot "$win" "$work/hidden.png"
-hidden=$(red_pixels "$work/hidden.png")
-((hidden < plain + 300)) || fail "a second SPACE did not hide the overlay ($hidden red pixels)"
+wait_until 30 overlay_hidden || fail "a second SPACE did not hide the overlay ($hidden red pixels)"
 
 # number_end FILE: where the first line's number ends: the third word gap (>= 18 empty columns)
 # after "aika" and "=". Reads all its input, so the pipe never breaks.
@@ -43,17 +50,25 @@ number_end() {
 }
 
 xdotool key space
-sleep 0.7
-shot "$win" "$work/before.png"
+wait_until 30 overlay_shown || fail "a third SPACE did not show the overlay again"
+cp "$work/overlay.png" "$work/before.png"
 before=$(number_end "$work/before.png")
 ((before > 0)) || fail "cannot find the time in the overlay"
-# SHIFT+RIGHT moves the time 0.5 s per frame: from a few seconds to well past ten, so the number
-# gains a digit (without the keys it would still have four).
+# SHIFT+RIGHT moves the time (milliseconds) 0.5 s per frame, so the number soon gains a digit: from
+# four to five, or from five to six on a machine slow enough to reach ten seconds before this point,
+# which the clock alone would take another 35 s or more to do.
+# Seeking can reach the end of the time line between two shots on a slow machine: a run that has
+# ended this soon (the time line lasts over two minutes) moved forward too.
+time_moved() {
+  [[ ! -s "$work/rc" ]] || return 0
+  shot "$win" "$work/after.png" 2>/dev/null || [[ -s "$work/rc" ]] || return 1
+  [[ ! -s "$work/rc" ]] || return 0
+  after=$(number_end "$work/after.png")
+  ((after > before + 20))
+}
 xdotool keydown shift keydown Right
-sleep 2
-shot "$win" "$work/after.png"
-after=$(number_end "$work/after.png")
-((after > before + 20)) || { xdotool keyup Right keyup shift; fail "RIGHT did not move the time forward (number ends at $before, then $after)"; }
+wait_until 90 time_moved ||
+  { xdotool keyup Right keyup shift; fail "RIGHT did not move the time forward (number ends at $before, then $after)"; }
 
 # Keep seeking: the run ends once the time passes the second window and the tail.
 status=$(wait_exit 90) || { xdotool keyup Right keyup shift; fail "the demo did not end after seeking to the end"; }

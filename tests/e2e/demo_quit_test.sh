@@ -6,10 +6,10 @@ set -euo pipefail
 source "$(dirname "$0")/lib/demo_x.sh"
 
 for how in Escape alt+F4; do
-  start_demo --no-dialog --windowed --no-music --data "$work/no-media"
+  start_demo --no-dialog --windowed --no-music --data "$work/no-media" --verbose
   dismiss_vsync_box
   win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
-  sleep 0.5
+  wait_first_frame 60 || fail "no first frame"
   xdotool windowfocus --sync "$win" key "$how"
   status=$(wait_exit 20) || fail "$how did not end the demo"
   [[ "$status" == 0 ]] || fail "exit status $status after $how"
@@ -19,9 +19,12 @@ done
 start_demo --no-dialog --fullscreen --resolution 1280x1024 --no-music --data "$work/no-media" --verbose
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no full-screen window"
-sleep 0.5
-geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
-[[ "$geometry" == 1280x1024+0+0 ]] || fail "full-screen window at $geometry"
+covers_screen() {
+  geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
+  [[ "$geometry" == 1280x1024+0+0 ]]
+}
+wait_until 30 covers_screen || fail "full-screen window at $geometry"
+wait_first_frame 60 || fail "no first frame"
 grep -q "^halcyone: window 1280x1024, 4 samples, no vertical sync" "$work/stderr" || fail "window line"
 xdotool windowfocus --sync "$win" key Escape
 status=$(wait_exit 20) || fail "ESC did not end the full-screen demo"

@@ -32,6 +32,25 @@ start_demo --no-dialog --windowed --no-music --data "$work/no-media"
 wait_window "VSYNC!" 30 > /dev/null || fail "no VSYNC box"
 expect_end HUP 129 "halcyone: stopped by SIGHUP during start-up"
 
+# A signal to the program alone (kill PID) while the VSYNC box is up: the box's process, a copy of
+# the program that SDL made, ends with it rather than staying on screen under init.
+start_demo --no-dialog --windowed --no-music --data "$work/no-media"
+wait_window "VSYNC!" 30 > /dev/null || fail "no VSYNC box"
+program=$(pgrep -P "$demo_group" -x halcyone) || fail "no halcyone process"
+box_process() { pgrep -g "$demo_group" -x halcyone | grep -vx "$program"; }
+wait_until 30 box_process >/dev/null || fail "no process of the VSYNC box"
+box=$(box_process)
+kill -TERM "$program"
+status=$(wait_exit 20) || fail "SIGTERM did not end the program"
+[[ "$status" == 143 ]] || fail "status $status after SIGTERM, not 143"
+# Gone, or a zombie that nobody has collected yet (in a container the reaper may be slow).
+box_gone() {
+  local state
+  state=$(ps -o stat= -p "$box" 2>/dev/null | tr -d ' ' || true)
+  [[ -z "$state" || "$state" == Z* ]] && [[ -z "$(window_id "VSYNC!")" ]]
+}
+wait_until 20 box_gone || { kill -KILL "$box" 2>/dev/null; fail "the VSYNC box's process $box outlived the program"; }
+
 # The demo running, full screen: the mode goes back before the program ends. Full screen takes
 # exactly the size asked for, so the test display gets a 1024x768 mode beside its own.
 if ! xrandr | grep -q '^ *1024x768 '; then

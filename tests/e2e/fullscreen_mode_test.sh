@@ -11,14 +11,31 @@ trap '[[ -z "$other_pid" ]] || kill "$other_pid" 2>/dev/null || true; stop_xserv
 # The size the display shows now.
 current_mode() { xrandr | sed -n 's/.* current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
 
-# Every window mapped on the display while the watch runs goes to $work/maps.
+# Every window mapped on the display while the watch runs goes to $work/xev. A change of a property
+# of the root window marks where the watch stands: the X server hands out events in order, so once
+# the watch has seen the mark it has seen everything before it.
+marks=0
+mark_seen() { (($(grep -c '(_HALCYONE_TEST_MARK)' "$work/xev" 2>/dev/null || true) >= marks)); }
+set_mark() {
+  marks=$((marks + 1))
+  xprop -root -f _HALCYONE_TEST_MARK 32c -set _HALCYONE_TEST_MARK "$marks"
+  wait_until 30 mark_seen || fail "the map watch did not see its mark"
+}
 watch_maps() {
-  stdbuf -oL xev -root -event substructure >"$work/xev" 2>/dev/null &
+  marks=0
+  stdbuf -oL xev -root -event substructure -event property >"$work/xev" 2>/dev/null &
   watch_pid=$!
-  sleep 0.5
+  # The watch is listening once a mark made now reaches it (one made before it listens is lost).
+  wait_until 30 watch_listens || fail "the map watch did not start"
+}
+watch_listens() {
+  marks=$((marks + 1))
+  xprop -root -f _HALCYONE_TEST_MARK 32c -set _HALCYONE_TEST_MARK "$marks"
+  (($(grep -c '(_HALCYONE_TEST_MARK)' "$work/xev" 2>/dev/null || true) > 0))
 }
 mapped_windows() {
-  sleep 0.5
+  marks=$(grep -c '(_HALCYONE_TEST_MARK)' "$work/xev" || true)
+  set_mark
   kill "$watch_pid" 2>/dev/null || true
   wait "$watch_pid" 2>/dev/null || true
   grep -c '^MapNotify' "$work/xev" || true
@@ -45,12 +62,15 @@ watch_maps
 start_demo --no-dialog --fullscreen --resolution 1024x768 --no-music --data "$work/no-media" --verbose
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no full-screen window"
-sleep 1
+in_mode() { [[ $(current_mode) == 1024x768 ]]; }
+wait_until 30 in_mode || fail "full screen at 1024x768 shows $(current_mode)"
+covers_screen() {
+  geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
+  [[ "$geometry" == 1024x768+0+0 ]]
+}
+wait_until 30 covers_screen || fail "full-screen window at $geometry"
 maps=$(mapped_windows)
 ((maps > 0)) || fail "the map watch saw no window at all"
-[[ $(current_mode) == 1024x768 ]] || fail "full screen at 1024x768 shows $(current_mode)"
-geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
-[[ "$geometry" == 1024x768+0+0 ]] || fail "full-screen window at $geometry"
 grep -q "^halcyone: window 1024x768," "$work/stderr" || fail "window line"
 
 # Another window takes the focus: the demo stays mapped, not iconic, and in its mode.
@@ -58,11 +78,14 @@ xmessage -geometry +40+40 "elsewhere" &
 other_pid=$!
 other=$(wait_window "xmessage" 10) || fail "the other window did not appear"
 xdotool windowfocus --sync "$other"
-sleep 1.5
-xwininfo -id "$win" | grep -q "Map State: IsViewable" || fail "the full-screen window was unmapped on focus loss"
-state=$(xprop -id "$win" WM_STATE | awk '/window state:/ { print $3 }')
-[[ "$state" == Normal ]] || fail "the full-screen window is in state '$state' after focus loss"
-[[ $(current_mode) == 1024x768 ]] || fail "focus loss changed the display to $(current_mode)"
+# What must not happen is watched for a while after the focus has gone, not looked for once.
+still_full_screen() {
+  xwininfo -id "$win" | grep -q "Map State: IsViewable" || { echo "unmapped" >"$work/why"; return 1; }
+  state=$(xprop -id "$win" WM_STATE | awk '/window state:/ { print $3 }')
+  [[ "$state" == Normal ]] || { echo "in state '$state'" >"$work/why"; return 1; }
+  [[ $(current_mode) == 1024x768 ]] || { echo "with the display at $(current_mode)" >"$work/why"; return 1; }
+}
+holds_for 2 still_full_screen || fail "the full-screen window after focus loss: $(cat "$work/why")"
 kill "$other_pid"
 other_pid=""
 

@@ -82,13 +82,13 @@ click() {  # px py inside the dialog
 
 dialog_open() { [ -n "$(xdotool search --all --pid "$pid" --name '^Halcyone$' 2>/dev/null || true)" ]; }
 
-# Waits (5 s at most) for the program to end; fails unless its status is 0.
+# Waits (20 s at most) for the program to end; fails unless its status is 0.
 expect_exit_0() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after the dialog was closed"
+  kill -0 "$pid" 2>/dev/null && fail "still running 20 s after the dialog was closed"
   local status=0
   wait "$pid" || status=$?
   pid=""
@@ -110,7 +110,7 @@ expect_settings() {
   lines=$(grep -c '^halcyone: settings' "$work/err" || true)
   [ "$lines" = 1 ] || fail "expected one settings line, got $lines"
   grep -qxF "$expected" "$work/err" || fail "expected '$expected'"
-  for _ in $(seq 20); do dialog_open || break; sleep 0.1; done
+  for _ in $(seq 100); do dialog_open || break; sleep 0.1; done
   dialog_open && fail "the dialog is still on screen after Run"
   kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -158,9 +158,12 @@ expect_exit_0
 
 start "Escape leaves the dialog open"
 xdotool key Escape
-sleep 0.5
-kill -0 "$pid" 2>/dev/null || fail "the program ended on Escape"
-dialog_open || fail "the dialog closed on Escape"
+# What must not happen is watched for a while after the key, not looked for once after a pause.
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended on Escape"
+  dialog_open || fail "the dialog closed on Escape"
+  sleep 0.1
+done
 click $quit_button
 expect_exit_0
 

@@ -18,19 +18,23 @@ start_demo --no-dialog --windowed --fsaa 0 --seed 5 --data "$work/media"
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
 
-# Effect one lasts the first song (15 s) and a little more: take eight shots within its first ten
-# seconds first, and only then look at them (the counting is slow).
-for i in 1 2 3 4 5 6 7 8; do
-  sleep 1
-  shot "$win" "$work/s$i.png"
-done
-most=0
+# Effect one lasts the first song (15 s) and a little more: shots are taken, as fast as they come,
+# until eight of them differ or ten seconds have passed, and only then looked at (the counting is
+# slow). A loaded machine gives fewer frames, never a wrong count.
 declare -A seen=()
-for i in 1 2 3 4 5 6 7 8; do
+shots=0
+eight_differ() {
+  shots=$((shots + 1))
+  shot "$win" "$work/s$shots.png"
+  seen[$(md5sum <"$work/s$shots.png" | cut -c1-32)]=1
+  ((${#seen[@]} >= 8))
+}
+wait_until 10 eight_differ || true
+most=0
+for ((i = 1; i <= shots; i++)); do
   grey=$(grey_pixels "$work/s$i.png")
   ((grey > most)) && most=$grey
-  seen[$(md5sum <"$work/s$i.png" | cut -c1-32)]=1
 done
 ((most > 500)) || fail "no grey structure in any of the shots (at most $most grey pixels of 24576)"
-((${#seen[@]} >= 4)) || fail "the picture hardly changed: ${#seen[@]} different shots of 8"
-echo "ok: up to $most grey pixels, ${#seen[@]} different shots"
+((${#seen[@]} >= 4)) || fail "the picture hardly changed: ${#seen[@]} different shots of $shots"
+echo "ok: up to $most grey pixels, ${#seen[@]} different shots of $shots"

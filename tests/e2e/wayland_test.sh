@@ -21,11 +21,19 @@ until [[ -S "$XDG_RUNTIME_DIR/$socket" ]]; do
   ((SECONDS < deadline)) || fail "weston has no socket"
   sleep 0.2
 done
-sleep 2  # the desktop shell's background and panel
-# The desktop below the panel: dark until the demo's white scene covers it.
+# The desktop below the panel: dark until the demo's white scene covers it. The desktop shell draws
+# its background and panel in its own time: the desktop is measured once two shots agree.
 desktop=1024x700+0+60
-shot "$output" "$work/desktop.png"
-before=$(mean "$work/desktop.png" "$desktop")
+before=-1
+desktop_settled() {
+  shot "$output" "$work/desktop.png"
+  local now
+  now=$(mean "$work/desktop.png" "$desktop")
+  [[ "$now" == "$before" ]] && return 0
+  before=$now
+  return 1
+}
+wait_until 30 desktop_settled || fail "the Wayland desktop did not settle"
 
 x_display=$DISPLAY
 unset DISPLAY
@@ -36,11 +44,12 @@ if ! wait_first_frame 60; then
   [[ ! -s "$work/rc" ]] || fail "the demo ended with status $(cat "$work/rc") under Wayland"
   fail "no frame drawn under Wayland"
 fi
-sleep 1
-shot "$output" "$work/demo.png"
-after=$(mean "$work/demo.png" "$desktop")
-awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 0.3) }' ||
-  fail "the demo window did not appear on the Wayland desktop (brightness $before -> $after)"
+demo_shown() {
+  shot "$output" "$work/demo.png"
+  after=$(mean "$work/demo.png" "$desktop")
+  awk -v a="$after" -v b="$before" 'BEGIN { exit !(a > b + 0.3) }'
+}
+wait_until 30 demo_shown || fail "the demo window did not appear on the Wayland desktop (brightness $before -> $after)"
 xdotool windowfocus --sync "$output" key Escape
 status=$(wait_exit 20) || fail "ESC did not end the demo under Wayland"
 [[ "$status" == 0 ]] || fail "exit status $status after ESC under Wayland"

@@ -38,34 +38,37 @@ expect_fitted() {
   done
 }
 
+# geometry_is PATTERN: the demo window's geometry (WxH+X+Y) matches the pattern; it stays in $geometry.
+geometry_is() {
+  geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
+  # shellcheck disable=SC2053
+  [[ "$geometry" == $1 ]]
+}
+
 start_demo --no-dialog --windowed --no-music --seed 5 --data "$work/no-media"
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
-sleep 0.5
-hints=$(xprop -id "$win" WM_NORMAL_HINTS)
-min=$(awk '/minimum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
-max=$(awk '/maximum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
-[[ -z "$max" || "$max" != "$min" ]] || fail "the window cannot be resized (size hints $min = $max)"
+resizable() {
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+  min=$(awk '/minimum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
+  max=$(awk '/maximum size:/ { print $NF, $(NF - 2) }' <<<"$hints")
+  [[ -z "$max" || "$max" != "$min" ]]
+}
+wait_until 30 resizable || fail "the window cannot be resized (size hints $min = $max)"
 
 # Resized through the window manager, wider and then taller than 4:3.
 for size in "1200 600" "700 900"; do
   xdotool windowsize "$win" $size
-  sleep 1
-  geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
-  [[ "$geometry" == "${size/ /x}"* ]] || fail "the window manager's resize to $size gave $geometry"
-  expect_fitted "$win" "window-${size/ /x}"
+  wait_until 30 geometry_is "${size/ /x}*" || fail "the window manager's resize to $size gave $geometry"
+  wait_until 30 quietly expect_fitted "$win" "window-${size/ /x}" || expect_fitted "$win" "window-${size/ /x}"
 done
 
 for key in f F11; do
   xdotool windowfocus --sync "$win" key "$key"
-  sleep 1.5
-  geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
-  [[ "$geometry" == 1280x1024+0+0 ]] || fail "$key: full screen at $geometry"
-  expect_fitted "$win" "full-$key"
+  wait_until 30 geometry_is "1280x1024+0+0" || fail "$key: full screen at $geometry"
+  wait_until 30 quietly expect_fitted "$win" "full-$key" || expect_fitted "$win" "full-$key"
   xdotool windowfocus --sync "$win" key "$key"
-  sleep 1.5
-  geometry=$(xwininfo -id "$win" | awk '/-geometry/ { print $2 }')
-  [[ "$geometry" == 700x900* ]] || fail "$key again: the window came back at $geometry"
+  wait_until 30 geometry_is "700x900*" || fail "$key again: the window came back at $geometry"
 done
 
 xdotool windowfocus --sync "$win" key Escape

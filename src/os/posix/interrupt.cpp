@@ -1,6 +1,8 @@
 #include "os/interrupt.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -62,9 +64,21 @@ void onSignalInLoop(int number) {
     noted = number;
 }
 
+// Runs in a copy of this process made by fork() (posix_spawn runs no such handlers, so programs we
+// start are not touched). SDL shows its message boxes from such a copy and waits for it; a signal
+// that ends us there would leave the copy, and its box, on screen for good. The copy ends with the
+// process that made it instead, and at once when that one is gone already.
+volatile pid_t forking = 0;  // the process calling fork(), as the copy sees it
+void noteForkingProcess() { forking = getpid(); }
+void endForkedCopyWithItsParent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != forking) _exit(1);
+}
+
 void install(void (*handler)(int)) {
     if (!startChecked) {
         startChecked = true;
+        pthread_atfork(noteForkingProcess, nullptr, endForkedCopyWithItsParent);
         for (int i = 0; i < 3; ++i) {
             struct sigaction current = {};
             ignoredAtStart[i] = sigaction(kSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN;

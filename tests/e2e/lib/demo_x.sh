@@ -23,6 +23,34 @@ fail() {
   exit 1
 }
 
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; status 1 when SECONDS pass first.
+# Every check of something the demo does in its own time goes through this: a loaded machine only
+# makes the wait longer, never the check wrong.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# quietly CHECK...: a check that calls fail, run in a subshell so that its failure only returns 1
+# (for wait_until); the last try is then made without it, to fail with the check's own message.
+quietly() { ("$@") >/dev/null 2>&1; }
+
+# holds_for SECONDS COMMAND...: COMMAND keeps succeeding for SECONDS (what must not happen is
+# watched for the whole time, not looked for once after a pause); status 1 at the first failure.
+holds_for() {
+  local until=$((SECONDS + $1))
+  shift
+  while ((SECONDS < until)); do
+    "$@" || return 1
+    sleep 0.2
+  done
+  "$@"
+}
+
 # start_demo ARGS...: runs halcyone in its own process group from $work; its status goes to $work/rc.
 start_demo() {
   rm -f "$work/rc"
