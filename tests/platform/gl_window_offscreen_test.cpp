@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -180,8 +181,17 @@ void expectTheOwnFramebuffersPixels(OffscreenContext context) {
     ASSERT_TRUE(glWindow.create(request)) << glWindow.error();
     const std::vector<unsigned char> offscreen = texturedPlane(320, 240);
     const GLExtensions& gl = glExtensions();
+    // The offscreen window is small (its own framebuffer is never drawn): the context moves to a
+    // hidden window of the frame's size for the comparison, and back.
+    SDL_Window* const offscreenWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext const context = SDL_GL_GetCurrentContext();
+    SDL_Window* const sized = SDL_CreateWindow("comparison", 0, 0, 320, 240, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sized, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_GL_MakeCurrent(sized, context), 0) << SDL_GetError();
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_TRUE(texturedPlane(320, 240) == offscreen) << "the context's own framebuffer";
+    SDL_GL_MakeCurrent(offscreenWindow, context);
+    SDL_DestroyWindow(sized);
 
     GLuint framebuffer = 0, colour = 0;
     gl.genRenderbuffers(1, &colour);
