@@ -12,35 +12,26 @@ done
 bus_pids=()
 trap 'for p in "${bus_pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; cleanup' EXIT
 
-# wait_for SECONDS COMMAND...: runs the command until it succeeds; fails after SECONDS.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
 has_text() { [[ -s "$1" ]] && grep -q -- "$2" "$1"; }
 
 dbus-daemon --session --nofork --address="unix:path=$work/bus" --print-address=3 3>"$work/bus-address" \
   2>"$work/bus.err" &
 bus_pids+=($!)
-wait_for 20 test -s "$work/bus-address" || fail "no session bus: $(cat "$work/bus.err")"
+wait_until 20 test -s "$work/bus-address" || fail "no session bus: $(cat "$work/bus.err")"
 address=$(head -n 1 "$work/bus-address")
 dbus-monitor --address "$address" "type='method_call',interface='org.freedesktop.ScreenSaver'" \
   >"$work/monitor" 2>&1 &
 bus_pids+=($!)
 # The monitor is attached once the bus has told it its name.
-wait_for 20 has_text "$work/monitor" NameAcquired || fail "dbus-monitor did not attach: $(cat "$work/monitor")"
+wait_until 20 has_text "$work/monitor" NameAcquired || fail "dbus-monitor did not attach: $(cat "$work/monitor")"
 
 DBUS_SESSION_BUS_ADDRESS=$address start_demo --no-dialog --windowed --no-music --seed 5 --data "$work/no-media"
 dismiss_vsync_box
 win=$(wait_window "Halcyone :: Mirelight" 30) || fail "no demo window"
 viewable() { [[ "$(xwininfo -id "$win")" == *"Map State: IsViewable"* ]]; }
-wait_for 20 viewable || fail "the demo window was not mapped"
+wait_until 20 viewable || fail "the demo window was not mapped"
 framed() { [[ "$(xprop -id "$win" _NET_FRAME_EXTENTS)" == *"= "* ]]; }
-wait_for 20 framed || fail "the window manager gave the window no frame"
+wait_until 20 framed || fail "the window manager gave the window no frame"
 
 props=$(xprop -id "$win" WM_CLASS _NET_WM_NAME WM_NAME _NET_WM_PID)
 echo "$props"
@@ -65,7 +56,7 @@ off_x=$((2 * x + w - screen_w)) off_y=$((2 * y + h - screen_h))  # twice the cen
   fail "the window (${w}x$h at $x,$y) is not centred on the ${screen_w}x$screen_h display"
 
 inhibited() { [[ "$(grep -A1 "member=Inhibit" "$work/monitor")" == *'string "Halcyone"'* ]]; }
-wait_for 20 inhibited || fail "no screen-saver inhibition under the name Halcyone: $(cat "$work/monitor")"
+wait_until 20 inhibited || fail "no screen-saver inhibition under the name Halcyone: $(cat "$work/monitor")"
 grep -A2 "member=Inhibit" "$work/monitor" | head -n 3
 
 xdotool windowfocus --sync "$win" key Escape

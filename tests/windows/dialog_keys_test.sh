@@ -4,6 +4,7 @@
 # and scene, SPACE for the debug overlay, ESC; and the arrow keys moving the time to the end.
 # The media are found in .\data by the program's own search. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
+source "$(dirname "$0")/../e2e/lib/wait_until.sh"
 media=$(realpath "$3")
 [[ -d $media ]] || fail "no media in $3 (build/release/tools/make-media makes them)"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under scripts/test"
@@ -25,15 +26,6 @@ fail() {
   exit 1
 }
 
-# poll SECONDS COMMAND...: until the command succeeds; false when the time runs out.
-poll() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
 
 # start CASE ARGS...: halcyone.exe in a process group of its own; its status goes to $work/rc.
 start() {
@@ -49,7 +41,7 @@ start() {
 ended() { [[ -s $work/rc ]]; }
 # expect_exit_0 SECONDS
 expect_exit_0() {
-  poll "$1" ended || fail "still running after $1 s"
+  wait_until "$1" ended || fail "still running after $1 s"
   group=""
   [[ $(cat "$work/rc") == 0 ]] || fail "exit status $(cat "$work/rc"), expected 0"
 }
@@ -67,7 +59,7 @@ found_window() {
 # wait_window TITLE SECONDS: the window's id once it is there.
 wait_window() {
   found=""
-  poll "$2" found_window "$1" || fail "no window \"$1\" within $2 s"
+  wait_until "$2" found_window "$1" || fail "no window \"$1\" within $2 s"
   echo "$found"
 }
 no_window() { [[ -z $(window_id "$1") ]]; }
@@ -117,7 +109,7 @@ music_changed() {
   running && shot "$dialog" after.png &&
     [[ $(compare -metric AE before.png after.png null: 2>&1 || true) != 0 ]]
 }
-poll 30 music_changed || fail "the dialog did not answer a click after Escape"
+wait_until 30 music_changed || fail "the dialog did not answer a click after Escape"
 [[ -n $(window_id "Halcyone") ]] || fail "the dialog closed on Escape"
 read -r x y < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
 read -r _ _ frame_top frame_bottom < <(xprop -id "$dialog" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -160,7 +152,7 @@ look_for_bar() {
   if grep -q '"VSYNC!": (' <<<"$windows"; then
     box=$(window_id "VSYNC!")
     xdotool mousemove --window "$box" 10 10 windowfocus --sync "$box" key Return
-    poll 30 no_window "VSYNC!" || fail "the VSYNC box did not go away on Return"
+    wait_until 30 no_window "VSYNC!" || fail "the VSYNC box did not go away on Return"
   fi
   if ((bar_only > 300 && all - bar_only < 500)); then
     saw_bar=1
@@ -168,9 +160,9 @@ look_for_bar() {
   fi
   return 1
 }
-poll 120 look_for_bar || fail "neither the loading bar nor a first frame"
+wait_until 120 look_for_bar || fail "neither the loading bar nor a first frame"
 ((saw_bar)) || fail "the first frame came before the loading bar was seen"
-poll 120 first_frame || fail "no first frame after the loading bar"
+wait_until 120 first_frame || fail "no first frame after the loading bar"
 grep -qx 'halcyone: settings 1024x768 fullscreen=0 music=1 fsaa=0' err || fail "not the settings chosen"
 [[ -z $(window_id "Halcyone") ]] || fail "the dialog stayed after Run"
 
@@ -179,16 +171,16 @@ scene_shown() {
   running && shot "$demo" scene.png &&
     (($(convert scene.png -colorspace gray -format '%[fx:round(standard_deviation*1000)]' info:) > 100))
 }
-poll 60 scene_shown || fail "no scene after the first frame"
+wait_until 60 scene_shown || fail "no scene after the first frame"
 
 xdotool windowfocus --sync "$demo"
 plain=$(pixels scene.png red 30%)
 xdotool key space
 overlay_shown() { running && shot "$demo" overlay.png && (($(pixels overlay.png red 30%) > plain + 3000)); }
-poll 30 overlay_shown || fail "SPACE did not show the red overlay"
+wait_until 30 overlay_shown || fail "SPACE did not show the red overlay"
 xdotool key space
 overlay_hidden() { running && shot "$demo" hidden.png && (($(pixels hidden.png red 30%) < plain + 300)); }
-poll 30 overlay_hidden || fail "a second SPACE did not hide the overlay"
+wait_until 30 overlay_hidden || fail "a second SPACE did not hide the overlay"
 
 xdotool key Escape
 expect_exit_0 30
@@ -203,13 +195,13 @@ demo=$(wait_window "Halcyone :: Mirelight" 120)
 box=$(window_id "VSYNC!")
 if [[ -n $box ]]; then
   xdotool mousemove --window "$box" 10 10 windowfocus --sync "$box" key Return
-  poll 30 no_window "VSYNC!" || fail "the VSYNC box did not go away on Return"
+  wait_until 30 no_window "VSYNC!" || fail "the VSYNC box did not go away on Return"
 fi
-poll 120 first_frame || fail "no first frame"
+wait_until 120 first_frame || fail "no first frame"
 xdotool windowfocus --sync "$demo" keydown shift keydown Right
 # Left alone, the clock would need end_s seconds from its start: ending well before that (a margin
 # for the start-up that came before the first frame was seen) is the keys' doing.
-poll $((end_s - 20)) ended || { xdotool keyup Right keyup shift; fail "still running $((end_s - 20)) s after the first frame, with the run $end_s s long"; }
+wait_until $((end_s - 20)) ended || { xdotool keyup Right keyup shift; fail "still running $((end_s - 20)) s after the first frame, with the run $end_s s long"; }
 xdotool keyup Right keyup shift
 expect_exit_0 1
 echo "ok"

@@ -23,17 +23,7 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds; status 1 when SECONDS pass first.
-# Every check of something the demo does in its own time goes through this: a loaded machine only
-# makes the wait longer, never the check wrong.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 
 # quietly CHECK...: a check that calls fail, run in a subshell so that its failure only returns 1
 # (for wait_until); the last try is then made without it, to fail with the check's own message.
