@@ -160,7 +160,11 @@ look_for_bar() {
   fi
   return 1
 }
-wait_until 120 look_for_bar || fail "neither the loading bar nor a first frame"
+# Looked for without a pause between looks: the bar may be up for less than a second.
+deadline=$((SECONDS + 120))
+until look_for_bar; do
+  ((SECONDS < deadline)) || fail "neither the loading bar nor a first frame"
+done
 ((saw_bar)) || fail "the first frame came before the loading bar was seen"
 wait_until 120 first_frame || fail "no first frame after the loading bar"
 grep -qx 'halcyone: settings 1024x768 fullscreen=0 music=1 fsaa=0' err || fail "not the settings chosen"
