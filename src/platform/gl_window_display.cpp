@@ -166,6 +166,9 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
 
     SDL_DisableScreenSaver();
     SDL_ShowWindow(window);
+    // Asked again once the window is mapped: a window manager may place a window that was created
+    // hidden where it likes when it first maps it, and honours a move of a mapped one.
+    if (!request.fullscreen) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_RaiseWindow(window);
     if (request.fullscreen && !fullscreenModeInForce(window, width, height, &error_)) {
         leaveFullscreen();

@@ -45,15 +45,18 @@ icon=$(xprop -id "$win" _NET_WM_ICON)  # read whole: grep -q would end xprop ear
 grep -q 'Icon (64 x 64)' <<<"$icon" || fail "the window has no 64x64 icon"
 
 # Centred: SDL places the client area in the middle, and the window manager may shift it by the
-# frame it adds; from the corner (the old place) it would be hundreds of pixels off.
-read -r x y w h < <(xwininfo -id "$win" |
-  awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+# frame it adds; from the corner (the old place) it would be hundreds of pixels off. Waited for: the
+# window manager may map the window first where it likes and move it after.
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+centred() {
+  read -r x y w h < <(xwininfo -id "$win" |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  off_x=$((2 * x + w - screen_w)) off_y=$((2 * y + h - screen_h))  # twice the centres' distance
+  ((${off_x#-} <= 2 * (left + right) && ${off_y#-} <= 2 * (top + bottom)))
+}
+wait_until 20 centred || fail "the window (${w}x$h at $x,$y) is not centred on the ${screen_w}x$screen_h display"
 echo "window ${w}x$h at $x,$y on ${screen_w}x$screen_h, frame $left $right $top $bottom"
-off_x=$((2 * x + w - screen_w)) off_y=$((2 * y + h - screen_h))  # twice the centres' distance
-((${off_x#-} <= 2 * (left + right) && ${off_y#-} <= 2 * (top + bottom))) ||
-  fail "the window (${w}x$h at $x,$y) is not centred on the ${screen_w}x$screen_h display"
 
 inhibited() { [[ "$(grep -A1 "member=Inhibit" "$work/monitor")" == *'string "Halcyone"'* ]]; }
 wait_until 20 inhibited || fail "no screen-saver inhibition under the name Halcyone: $(cat "$work/monitor")"
