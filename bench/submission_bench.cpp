@@ -1,7 +1,7 @@
 // How the boxes' submission to the GL driver pays with the machine's cores: the real program renders
 // the same stretch with --frames at 1280x720 and 30 fps without multisampling and with 4 samples,
 // back to back, on every core and on two (taskset -c 0,1), with seed 42. Wall, user and system time
-// of each render (its whole process: start-up and the run-up to --from are a fraction of a second)
+// of each render (its whole process: start-up and the run-up to --from take a fraction of a second)
 // and the ratio of the two. Without multisampling the boxes may go to the driver in pieces; with it
 // they never do, so that side shows what the driver does with a whole frame at once.
 //
@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kStretchMs = 10000;  // 300 frames: long enough that the machine's load evens out
+
 std::string mediaDir() {
     const char* given = std::getenv("HALCYONE_DATA");
     return given != nullptr && *given != '\0' ? given : "data";
@@ -35,7 +37,7 @@ struct RenderTimes {
 
 double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
 
-// One render of [fromMs, fromMs + 3 s) into a scratch folder, removed afterwards. cpus: "" for all.
+// One render of [fromMs, fromMs + kStretchMs) into a scratch folder, removed afterwards. cpus: "" for all.
 RenderTimes render(const std::string& cpus, int samples, int fromMs) {
     RenderTimes times;
     char name[] = "/tmp/halcyone-submission-XXXXXX";
@@ -47,7 +49,7 @@ RenderTimes render(const std::string& cpus, int samples, int fromMs) {
          {std::string(HALCYONE_BINARY), std::string("--frames"), dir + "/frames", std::string("--size"),
           std::string("1280x720"), std::string("--fps"), std::string("30"), std::string("--seed"), std::string("42"),
           std::string("--fsaa"), std::to_string(samples), std::string("--from"), std::to_string(fromMs),
-          std::string("--to"), std::to_string(fromMs + 3000), std::string("--data"), mediaDir()})
+          std::string("--to"), std::to_string(fromMs + kStretchMs), std::string("--data"), mediaDir()})
         argv.push_back(a);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
