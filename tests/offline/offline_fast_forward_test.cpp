@@ -46,8 +46,8 @@ TEST_P(OfflineFastForward, PartsStartingAnywhereWriteTheWholeRendersFrames) {
     songs.songSeconds = 2.0;
     std::string error;
     ASSERT_TRUE(writeMediaFolder(media, songs, &error)) << error;
-    const std::vector<std::string> common = {"--size", "160x120", "--fps", "10", "--fsaa", fsaa,
-                                             "--seed", seed,      "--data", media};
+    const std::vector<std::string> common = {"--size", "160x120", "--fps", "10",     "--fsaa",
+                                             fsaa,     "--seed",  seed,    "--data", media};
     auto with = [&](std::vector<std::string> more) {
         more.insert(more.begin(), common.begin(), common.end());
         return more;

@@ -30,8 +30,8 @@ TEST(DrawSubmission, APieceHoldsARunOfFacesForEachRasterisingThread) {
         int usableCpus;
         int threads;
     } cases[] = {
-        {nullptr, 15, 15}, {"", 2, 2},     {"4", 15, 4},      {"0", 15, 1},  {"abc", 6, 6},
-        {"4x", 6, 6},      {"-3", 6, 6},   {nullptr, 0, 1},   {nullptr, 200, 32}, {"100", 2, 32},
+        {nullptr, 15, 15}, {"", 2, 2},   {"4", 15, 4},    {"0", 15, 1},       {"abc", 6, 6},
+        {"4x", 6, 6},      {"-3", 6, 6}, {nullptr, 0, 1}, {nullptr, 200, 32}, {"100", 2, 32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(llvmpipeThreads(c.variable, c.usableCpus), c.threads)
