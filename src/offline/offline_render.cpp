@@ -290,9 +290,9 @@ private:
 
 // The frames before --from only advance the demo's state, drawing nothing, except the last two: they
 // are drawn (clipped) for the GL state that a frame leaves to the next, which the first frame written
-// must start from as in a whole render. An outline box, for one, is lit with the normal that the last
-// filled face left, and a frame that shows no box (growth at 0) leaves the normal of the frame
-// before it.
+// must start from as in a whole render: effect two's traces are shaded (flat) as the frame before
+// left it, and an outline box is lit with the normal that the last filled face left, where a frame
+// that shows no box (growth at 0) leaves the normal of the frame before it.
 constexpr std::int64_t kDrawnRunUpFrames = 2;
 
 // Draws every frame up to the end of the demo, of --to or of an interruption, writing those from
