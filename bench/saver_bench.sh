@@ -4,7 +4,9 @@
 #   memory  resident memory over HALCYONE_BENCH_RUNS (default 20) endless runs of 1-second songs:
 #           as the program reports it between runs (--verbose: once a run's objects are freed), and
 #           the growth after the first; beside it the peak of each run, which follows the size of
-#           its structure (the GL driver's binning of the boxes)
+#           its structure (the GL driver's binning of the boxes). Measured twice: as it runs, and
+#           with LP_NUM_THREADS=0, which leaves out what llvmpipe's rendering threads keep in caches
+#           of their own from one run to the next (it varies with the size of the run played last)
 #   cpu     CPU time per minute of play at the saver's default cap (30 fps) and uncapped
 #           (--max-fps 0: the display's pace), over HALCYONE_BENCH_SECONDS (default 60) each
 #   bench/saver_bench.sh [memory|cpu|all] [PROGRAM]
@@ -52,8 +54,10 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2> /dev/null || echo 0; 
 runs_started() { grep -c '^halcyone: seed' "$work/stderr" 2> /dev/null || true; }
 
 memory() {
-  "$make_media" "$work/short" --seconds 1 > /dev/null 2>&1
-  "$program" --window-id "$target" --max-fps 0 --data "$work/short" --verbose 2> "$work/stderr" &
+  [[ -d "$work/short" ]] || "$make_media" "$work/short" --seconds 1 > /dev/null 2>&1
+  local label=$1
+  shift
+  env "$@" "$program" --window-id "$target" --max-fps 0 --data "$work/short" --verbose 2> "$work/stderr" &
   demo_pid=$!
   local -a peak=()
   local run
@@ -75,18 +79,18 @@ memory() {
   local -a after=() heap=()
   mapfile -t after < <(awk '/^halcyone: run over, / { print $4 }' "$work/stderr")
   mapfile -t heap < <(awk '/^halcyone: run over, / { print $7 }' "$work/stderr")
-  echo "memory: $runs endless runs of 1-second songs at 480x360 (kB)"
+  echo "memory ($label): $runs endless runs of 1-second songs at 480x360 (kB)"
   local i line="" later_max=0
   for ((i = 1; i <= runs; ++i)); do line+=" ${peak[i]}"; done
   echo "  peak while each run plays:      $line"
   echo "  resident after each run freed:  ${after[*]}"
   echo "  heap in use after each run:     ${heap[*]}"
   for ((i = 1; i < ${#after[@]}; ++i)); do ((after[i] > later_max)) && later_max=${after[i]}; done
-  echo "memory: resident after run 1 ${after[0]} kB, highest after a later run $later_max kB:" \
+  echo "memory ($label): resident after run 1 ${after[0]} kB, highest after a later run $later_max kB:" \
     "growth $((later_max - after[0])) kB"
   later_max=0
   for ((i = 1; i < ${#heap[@]}; ++i)); do ((heap[i] > later_max)) && later_max=${heap[i]}; done
-  echo "memory: heap in use after run 1 ${heap[0]} kB, highest after a later run $later_max kB:" \
+  echo "memory ($label): heap in use after run 1 ${heap[0]} kB, highest after a later run $later_max kB:" \
     "growth $((later_max - heap[0])) kB (limit 2048)"
 }
 
@@ -116,9 +120,14 @@ cpu() {
   cpu_per_minute "uncapped (--max-fps 0)" --max-fps 0
 }
 
+memories() {
+  memory "as it runs"
+  memory "LP_NUM_THREADS=0" LP_NUM_THREADS=0
+}
+
 case "$what" in
-  memory) memory ;;
+  memory) memories ;;
   cpu) cpu ;;
-  all) memory; cpu ;;
+  all) memories; cpu ;;
   *) echo "saver_bench: memory, cpu or all" >&2; exit 2 ;;
 esac
