@@ -115,6 +115,7 @@ void OffscreenFramebuffer::copyToWindow() {
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, single_.framebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer != 0 ? multisampled_.framebuffer : single_.framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER,
+                       multisampled_.framebuffer != 0 ? multisampled_.framebuffer : single_.framebuffer);
     if (scissored) glEnable(GL_SCISSOR_TEST);
 }
