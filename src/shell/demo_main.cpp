@@ -250,11 +250,18 @@ int runDemo(const CommandLine& commandLine) {
         }
         // The first bar stands on the fresh context's black; a later run's on the white its
         // predecessor faded to.
+        takeQuitDuringLoading();
         drawLoadingScreen(0.0f);
         RunSetupHooks hooks;
         hooks.progress = loadingProgress;
         setUpRun(seed, hooks);
         endIfInterrupted(" during start-up");
+        // The first run's loading lets keys go, as a single run's does; a later run's loading is
+        // part of the play that ESC and the close box end.
+        if (takeQuitDuringLoading() && !first) {
+            end = FrameLoopEnd::Quit;
+            break;
+        }
         if (glWindow.windowGone()) {
             std::fputs(kWindowGone, stderr);
             if (DemoSettings.musicEnabled) stopSound();

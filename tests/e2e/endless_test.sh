@@ -21,7 +21,13 @@ seeds=$(grep '^halcyone: seed' "$work/stderr" | head -n 3 | awk '{ print $3 }')
 [[ "$(window_id "Halcyone :: Mirelight")" == "$win" ]] || fail "the window changed between runs"
 [[ $(xwininfo -root -tree | grep -c '"Halcyone :: Mirelight"' || true) -eq 1 ]] || fail "more than one demo window"
 
-xdotool windowfocus --sync "$win" key Escape
-status=$(wait_exit 20) || fail "ESC did not end endless play"
+# A key pressed while the loading bar is up is let go by the loading, as in a single run: pressed
+# again until the program takes it.
+escape_taken() {
+  xdotool windowfocus --sync "$win" key Escape 2> /dev/null || true
+  wait_until 2 test -s "$work/rc"
+}
+wait_until 40 escape_taken || fail "ESC did not end endless play"
+status=$(wait_exit 5) || fail "ESC did not end endless play"
 [[ "$status" == 0 ]] || fail "status $status after ESC"
 echo "ok (seeds $(tr '\n' ' ' <<< "$seeds"))"
