@@ -10,9 +10,20 @@
 
 void buildFonts() { buildFontsForWidth(DemoSettings.width); }
 
+namespace {
+bool quitDuringLoading = false;
+}  // namespace
+
+bool takeQuitDuringLoading() {
+    const bool taken = quitDuringLoading;
+    quitDuringLoading = false;
+    return taken;
+}
+
 void drawLoadingScreen(float progress) {
     // Keeps the window responsive between loading steps; whatever the event was, loading goes on.
-    pollInputEvent();
+    const InputEvent event = pollInputEvent();
+    if (event == InputEvent::Quit || event == InputEvent::Escape) quitDuringLoading = true;
     glWindow.fitPicture();
     renderLoadingFrame(progress, clearColour);
     glWindow.present();

@@ -9,5 +9,9 @@ void buildFonts();
 // fitted to glWindow like the demo's frames, and presents it.
 void drawLoadingScreen(float progress);
 
+// Whether a loading frame has taken the viewer's request to quit (ESC, the close box) since the last
+// call. The loading goes on regardless; endless play ends before the next run starts playing.
+bool takeQuitDuringLoading();
+
 // Lets the boxes' batches hand each piece they draw to glWindow's driver as the frame goes on.
 void handBoxPiecesToWindow();
