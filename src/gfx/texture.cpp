@@ -196,6 +196,10 @@ int JpegImage::largestUsableSide(int glMaxTextureSize) {
     return glMaxTextureSize > 0 ? std::min(glMaxTextureSize, kDemoMaxSide) : kDemoMaxSide;
 }
 
+Texture::~Texture() {
+    if (id_ != 0) glDeleteTextures(1, &id_);
+}
+
 bool Texture::load(const char* path) {
     GLint glMax = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);

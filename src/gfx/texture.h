@@ -27,6 +27,13 @@ private:
 
 class Texture {
 public:
+    Texture() = default;
+    // Gives the GL name back (a run of endless play frees its pictures before the next one loads
+    // its own). The GL context must still be current, as it is for the program's whole life.
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
     // Decodes and uploads; false (texture untouched, no GL name) when decoding fails. The decoded
     // pixels are freed once the GL has them.
     bool load(const char* path);

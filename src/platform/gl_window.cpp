@@ -40,7 +40,10 @@ bool GLWindow::create(const WindowRequest& request) {
     // Checked before the driver is loaded: short of address space it crashes rather than fails.
     error_ = addressSpaceShortfall(addressSpaceLimit(), request.width, request.height, request.samples);
     if (!error_.empty()) return false;
-    if (!(request.offscreen ? createOffscreen(request) : createOnDisplay(request))) return false;
+    const bool created = request.offscreen                ? createOffscreen(request)
+                         : request.foreignWindow != 0 ? createInForeignWindow(request)
+                                                      : createOnDisplay(request);
+    if (!created) return false;
     state_->submission.begin();
     return true;
 }
@@ -51,8 +54,19 @@ void GLWindow::present() {
     if (state_->window == nullptr) return;
     // Nobody watches an offscreen window: its frames are read back, never paced. Without vertical
     // sync the timer stands in for the swap's wait, before the swap as the display's would be.
-    if (!vsync_ && !state_->offscreen) pacer_.waitToPresent();
+    if (capped_)
+        capPacer_.waitToPresent();
+    else if (!vsync_ && !state_->offscreen)
+        pacer_.waitToPresent();
     SDL_GL_SwapWindow(state_->window);
+}
+
+void GLWindow::setFrameCap(int fps) {
+    capped_ = fps > 0 && !state_->offscreen;
+    if (!capped_) return;
+    // Without vertical sync the refresh pacing stays the lower bound of a frame's time.
+    const double hz = !vsync_ && refreshHz() > 0 && refreshHz() < fps ? refreshHz() : double(fps);
+    capPacer_ = FramePacer(hz);
 }
 
 void GLWindow::resolveFrame() { state_->framebuffer.resolve(); }
@@ -65,6 +79,11 @@ void GLWindow::leaveFullscreen() {
 
 void GLWindow::drawableSize(int* width, int* height) const {
     *width = *height = 0;
+    if (foreign_ != nullptr) {
+        *width = state_->width;
+        *height = state_->height;
+        return;
+    }
     if (state_->window != nullptr) SDL_GL_GetDrawableSize(state_->window, width, height);
 }
 
@@ -72,6 +91,18 @@ void GLWindow::fitPicture() {
     GLWindowState& s = *state_;
     if (s.window == nullptr || s.offscreen) return;
     int width = 0, height = 0;
+    if (foreign_ != nullptr) {
+        // Asked each frame: nothing tells SDL when another program's window changes size.
+        if (!foreign_->clientSize(&width, &height)) {
+            foreignGone_ = true;
+            return;
+        }
+        s.width = width;
+        s.height = height;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+        return;
+    }
     SDL_GL_GetDrawableSize(s.window, &width, &height);
     const PictureRect picture = s.fullscreen ? PictureRect{0, 0, width, height} : ::fitPicture(width, height, 4, 3);
     if (picture.width == width && picture.height == height) {
@@ -93,7 +124,7 @@ void GLWindow::fitPicture() {
 
 void GLWindow::toggleDesktopFullscreen() {
     GLWindowState& s = *state_;
-    if (s.window == nullptr || s.offscreen || s.fullscreen) return;
+    if (s.window == nullptr || s.offscreen || s.fullscreen || foreign_ != nullptr) return;
     const bool desktop =
         (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(s.window, desktop ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foreign_window.h"
 #include "platform/frame_pacer.h"
 #include "platform/offscreen_context.h"
 
@@ -33,6 +34,13 @@ struct WindowRequest {
     bool offscreen = false;
     // Where an offscreen window's context comes from; the first offscreen request decides.
     OffscreenContext offscreenContext = systemOffscreenContext();
+    // Draw in a window another program made (a screen saver's): its native handle, 0 for a window
+    // of the demo's own. The frames fill it at its size, following its changes; width, height and
+    // fullscreen are not used, and its pixel format is the window's own.
+    NativeWindow foreignWindow = 0;
+    // Let the display blank and the screen saver start while the window is up, as a screen saver's
+    // own frames must; otherwise the demo keeps the screen awake.
+    bool allowScreenSaver = false;
 };
 
 // An offscreen window of width x height, with `samples` samples per pixel (0: none).
@@ -84,6 +92,17 @@ public:
     // multiple of it on a scaled one.
     void drawableSize(int* width, int* height) const;
 
+    // At most fps frames a second from the next frame on, waiting before the swap (with vertical
+    // sync too); 0 takes the cap off, leaving the frames to the display's pace.
+    void setFrameCap(int fps);
+
+    // A window given by another program: its frames fill it at its own shape, rather than the
+    // demo's 4:3 picture fitted into a window of the demo's own.
+    bool drawsAtWindowShape() const { return foreign_ != nullptr; }
+    // The window given by another program has gone (found by fitPicture()); nothing more can be
+    // shown.
+    bool windowGone() const { return foreignGone_; }
+
     bool vsyncEnabled() const { return vsync_; }
     int samples() const { return samples_; }
     double refreshHz() const { return pacer_.periodSeconds() > 0 ? 1.0 / pacer_.periodSeconds() : 0; }
@@ -92,11 +111,16 @@ public:
 private:
     bool createOnDisplay(const WindowRequest& request);
     bool createOffscreen(const WindowRequest& request);
+    bool createInForeignWindow(const WindowRequest& request);
 
     std::unique_ptr<GLWindowState> state_;
     bool vsync_ = false;
     int samples_ = 0;
     FramePacer pacer_;
+    bool capped_ = false;
+    FramePacer capPacer_;
+    std::unique_ptr<ForeignWindow> foreign_;
+    bool foreignGone_ = false;
     std::string error_;
 };
 

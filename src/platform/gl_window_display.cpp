@@ -112,6 +112,8 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Signals are the program's own business (os/interrupt), not a quit event nobody may read.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Read when the video system starts, which otherwise keeps the display awake while it runs.
+    if (request.allowScreenSaver) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -164,7 +166,7 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     pacer_ = FramePacer(refresh);
     if (!vsync_) showVsyncWarning();
 
-    SDL_DisableScreenSaver();
+    if (!request.allowScreenSaver) SDL_DisableScreenSaver();
     SDL_ShowWindow(window);
     // Asked again once the window is mapped: a window manager may place a window that was created
     // hidden where it likes when it first maps it, and honours a move of a mapped one.

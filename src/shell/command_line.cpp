@@ -57,10 +57,13 @@ const ValueOption kValueOptions[] = {
     {"--size", "--size takes WxH, for instance 640x480"},
     {"--from", "--from takes a time: milliseconds, seconds with a fraction (12.5), MM:SS or HH:MM:SS"},
     {"--to", "--to takes a time: milliseconds, seconds with a fraction (12.5), MM:SS or HH:MM:SS"},
+    {"--window-id", "--window-id takes a window id: hexadecimal (0x...) or decimal"},
+    {"--max-fps", "--max-fps takes a number of frames a second from 0 (no cap) to 240"},
 };
 
-const char* const kFlags[] = {"--no-dialog", "--windowed",   "--fullscreen", "--no-music",
-                              "--verbose",   "--print-plan", "--help",       "--version"};
+const char* const kFlags[] = {"--no-dialog", "--windowed",   "--fullscreen", "--no-music", "--verbose",
+                              "--print-plan", "--help",      "--version",    "--endless",  "--root",
+                              "--sound"};
 
 const char* complaintFor(const std::string& name) {
     for (const ValueOption& option : kValueOptions)
@@ -195,6 +198,21 @@ void addOptions(CLI::App& app, CommandLine& c) {
         if (c.toMs == 0) refuse("--to 0 leaves nothing to render: the time line starts at 0");
         c.toGiven = true;
     });
+
+    // Endless play and the screen saver.
+    flag("--endless", &c.endless);
+    flag("--root", &c.root);
+    flag("--sound", &c.sound);
+    option("--window-id", [&c](const std::string& v) {
+        if (!parseWindowId(v, &c.windowId)) refuse(complaintFor("--window-id"));
+        c.windowIdGiven = true;
+    });
+    option("--max-fps", [&c](const std::string& v) {
+        std::int64_t n = 0;
+        if (!parseInt(v, 0, 240, &n)) refuse(complaintFor("--max-fps"));
+        c.maxFpsGiven = true;
+        c.maxFps = int(n);
+    });
 }
 
 // The three ways to run, and the flags that mean something in each.
@@ -218,6 +236,11 @@ const FlagUse kFlagUses[] = {
     {"--size", [](const CommandLine& c) { return c.sizeGiven; }, false, false, true},
     {"--from", [](const CommandLine& c) { return c.fromGiven; }, false, false, true},
     {"--to", [](const CommandLine& c) { return c.toGiven; }, false, false, true},
+    {"--endless", [](const CommandLine& c) { return c.endless; }, true, false, false},
+    {"--root", [](const CommandLine& c) { return c.root; }, true, false, false},
+    {"--window-id", [](const CommandLine& c) { return c.windowIdGiven; }, true, false, false},
+    {"--sound", [](const CommandLine& c) { return c.sound; }, true, false, false},
+    {"--max-fps", [](const CommandLine& c) { return c.maxFpsGiven; }, true, false, false},
 };
 
 std::string unusedFlagMessage(const char* flag, Mode mode) {
@@ -232,6 +255,37 @@ std::string unusedFlagMessage(const char* flag, Mode mode) {
             return name + " does nothing with --render or --frames, which open no window or audio device";
     }
     return name + " does nothing here";
+}
+
+// The screen saver's and endless play's rules.
+bool checkSaverCombination(const CommandLine& c, std::string* error) {
+    if (c.root && c.windowIdGiven) {
+        *error = "--root and --window-id exclude each other";
+        return false;
+    }
+    if (c.saverMode() && !c.offline() && !c.printPlan) {
+        const char* own = c.fullscreenGiven ? (c.fullscreen ? "--fullscreen" : "--windowed")
+                          : c.resolutionGiven ? "--resolution"
+                                              : nullptr;
+        if (own != nullptr) {
+            *error = std::string(own) + " does nothing with " + (c.root ? "--root" : "--window-id") +
+                     ": the demo draws in the window it is given, at that window's size";
+            return false;
+        }
+    }
+    if (c.sound && !c.saverMode()) {
+        *error = "--sound only applies with --root or --window-id: otherwise the demo plays its sound anyway";
+        return false;
+    }
+    if (c.sound && c.noMusic) {
+        *error = "--sound and --no-music exclude each other";
+        return false;
+    }
+    if (c.maxFpsGiven && !c.endlessPlay() && !c.offline() && !c.printPlan) {
+        *error = "--max-fps only applies with --endless, --root or --window-id";
+        return false;
+    }
+    return true;
 }
 
 // The rules that concern more than one option.
@@ -253,6 +307,7 @@ bool checkCombination(const CommandLine& c, std::string* error) {
         *error = "--audio-device does nothing with --no-music and --no-dialog: no sound is played";
         return false;
     }
+    if (!checkSaverCombination(c, error)) return false;
     const Mode mode = c.offline() ? Mode::Offline : c.printPlan ? Mode::Plan : Mode::RealTime;
     for (const FlagUse& use : kFlagUses) {
         if (!use.given(c)) continue;
@@ -265,9 +320,32 @@ bool checkCombination(const CommandLine& c, std::string* error) {
     return true;
 }
 
+// The names screen savers give every program they run, with one dash.
+const char* longFormOf(const char* argument) {
+    if (std::strcmp(argument, "-root") == 0) return "--root";
+    if (std::strcmp(argument, "-window-id") == 0) return "--window-id";
+    return argument;
+}
+
 }  // namespace
 
+bool parseWindowId(const std::string& text, std::uint64_t* id) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 20) return false;
+    for (char ch : digits)
+        if (!(hex ? std::isxdigit(static_cast<unsigned char>(ch)) : std::isdigit(static_cast<unsigned char>(ch))))
+            return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(digits.c_str(), &end, hex ? 16 : 10);
+    if (errno != 0 || *end != '\0' || v == 0) return false;
+    *id = std::uint64_t(v);
+    return true;
+}
+
 bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
+    std::vector<const char*> arguments(argv, argv + argc);
     CommandLine c;
     CLI::App app("halcyone");
     app.set_help_flag();
@@ -285,8 +363,9 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
             optionCount = i;
             break;
         }
+    for (int i = 1; i < optionCount; ++i) arguments[size_t(i)] = longFormOf(argv[i]);
     try {
-        app.parse(optionCount, argv);
+        app.parse(optionCount, arguments.data());
     } catch (const CLI::ValidationError& e) {
         *error = e.what();
         return false;

@@ -33,14 +33,37 @@ struct CommandLine {
     bool toGiven = false;
     int toMs = 0;
 
+    // Endless play and the screen saver: --endless, --root (-root), --window-id ID (-window-id),
+    // --sound, --max-fps N.
+    bool endless = false;
+    bool root = false;
+    bool windowIdGiven = false;
+    std::uint64_t windowId = 0;  // a native window handle: an X11 window id, a Win32 HWND
+    bool sound = false;
+    bool maxFpsGiven = false;
+    int maxFps = 0;
+
     bool help = false;
     bool version = false;
 
     bool offline() const { return !renderFile.empty() || !framesDir.empty(); }
     bool listAudioDevices() const { return audioDevice == "list"; }
+    // Drawing in a window another program gave (a screen saver's): no dialog, endless, silent
+    // unless --sound, frames capped.
+    bool saverMode() const { return root || windowIdGiven; }
+    bool endlessPlay() const { return endless || saverMode(); }
+    // Frames a second at most; 0: as the display paces them.
+    int frameCap() const { return maxFpsGiven ? maxFps : saverMode() ? kSaverFrameCap : 0; }
+    static constexpr int kSaverFrameCap = 30;
 };
+
+// Reads a window id as screen savers pass it: hexadecimal with 0x (XScreenSaver), else decimal
+// (xsecurelock). False for anything else, and for 0, which names no window.
+bool parseWindowId(const std::string& text, std::uint64_t* id);
 
 // Fills *out from argv ("--opt value" and "--opt=value"; "--" ends the options). On a bad command
 // line returns false with a one-line message in *error, which names the real cause: a mistyped
-// option gets a suggestion, a flag that does nothing in the chosen mode says so.
+// option gets a suggestion, a flag that does nothing in the chosen mode says so. The one-dash forms
+// -root and -window-id, which screen savers pass to every program they run, mean --root and
+// --window-id.
 bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error);

@@ -1,6 +1,8 @@
 #include "shell/demo_main.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,9 +14,11 @@
 #include "os/boot_ticks.h"             // Required for: bootTickCount
 #include "os/heap_policy.h"            // Required for: keepFreedHeapForReuse
 #include "os/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
+#include "os/monotonic_clock.h"        // Required for: monotonicNanoseconds
 #include "os/printable_name.h"         // Required for: printableName
 #include "platform/demo_clock.h"       // Required for: demoClock
 #include "platform/desktop_names.h"    // Required for: setDesktopNames
+#include "platform/foreign_window.h"   // Required for: screenSaverRootWindow
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
 #include "platform/system_services.h"  // Required for: missingDisplayReason
 #include "run/demo_globals.h"          // Required for: tracks
@@ -47,6 +51,60 @@ void loadingProgress(float value, void*) {
     // Between loading steps a signal ends the start-up without waiting for the rest.
     endIfInterrupted(" during start-up");
     if (value > 0.0f) drawLoadingScreen(value);
+}
+
+void printSettings() {
+    std::fprintf(stderr, "halcyone: settings %dx%d fullscreen=%d music=%d fsaa=%d\n", DemoSettings.width,
+                 DemoSettings.height, DemoSettings.fullscreen ? 1 : 0, DemoSettings.musicEnabled ? 1 : 0,
+                 DemoSettings.fsaaSamples);
+}
+
+const char kWindowGone[] = "halcyone: the window to draw in has gone\n";
+
+// The screen saver's silence: the songs are mixed without a device, at the pace of the clock, so
+// the scenes follow them as they would follow the sound heard.
+struct QuietMix {
+    std::int64_t runStartNs = 0;
+    std::int64_t framesAtStart = 0;
+    std::vector<float> scratch;
+};
+QuietMix quietMix;
+
+void startQuietMix() {
+    quietMix.runStartNs = monotonicNanoseconds();
+    quietMix.framesAtStart = Sound::framesMixed();
+}
+
+void mixUpToNow() {
+    // At most a second of sound a frame: after a stall (a suspended machine) the mix catches up
+    // over a few frames instead of decoding minutes in one.
+    constexpr std::int64_t kMostPerFrame = Sound::kSampleRate;
+    constexpr std::int64_t kChunk = 4096;
+    const std::int64_t elapsedNs = monotonicNanoseconds() - quietMix.runStartNs;
+    const std::int64_t due = quietMix.framesAtStart + elapsedNs / 1000 * Sound::kSampleRate / 1000000;
+    std::int64_t left = std::min(due - Sound::framesMixed(), kMostPerFrame);
+    while (left > 0) {
+        const int frames = int(std::min(left, kChunk));
+        quietMix.scratch.resize(size_t(frames) * 2);
+        Sound::mixOffline(quietMix.scratch.data(), frames);
+        left -= frames;
+    }
+}
+
+bool startQuietSound() {
+    std::string reason;
+    if (startSound(SoundOutput::Offline, &reason) == SoundStart::Started) return true;
+    std::fprintf(stderr, "halcyone: cannot start the sound mixer%s%s\n", reason.empty() ? "" : ": ",
+                 printableName(reason).c_str());
+    return false;
+}
+
+// The seed of the run after `previous`: the next number when the first was given (so a whole
+// endless session can be replayed), else the tick count, never the same seed twice in a row.
+std::uint32_t nextSeed(const CommandLine& commandLine, std::uint32_t previous) {
+    if (commandLine.seedGiven) return previous + 1;
+    const std::uint32_t ticks = bootTickCount();
+    return ticks != previous ? ticks : ticks + 1;
 }
 
 const std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
@@ -91,8 +149,10 @@ DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
 }
 
 int runDemo(const CommandLine& commandLine) {
-    // Until the window is up nothing needs restoring: a signal ends the start-up at once.
-    endAtOnceOnInterrupt("start-up");
+    const bool saver = commandLine.saverMode();
+    // Until the window is up nothing needs restoring: a signal ends the start-up at once. A screen
+    // saver changes nothing that needs restoring at all, and must be gone at once when told.
+    endAtOnceOnInterrupt(saver ? "screen-saver play" : "start-up");
     keepFreedHeapForReuse();
     setDesktopNames();
     setDataDir(commandLine.dataDir);
@@ -101,8 +161,17 @@ int runDemo(const CommandLine& commandLine) {
         std::fprintf(stderr, "halcyone: %s\n", noDisplay);
         return 1;
     }
+    NativeWindow givenWindow = 0;
+    if (saver) {
+        std::string reason;
+        givenWindow = commandLine.root ? screenSaverRootWindow(&reason) : NativeWindow(commandLine.windowId);
+        if (givenWindow == 0) {
+            std::fprintf(stderr, "halcyone: %s\n", printableName(reason).c_str());
+            return 1;
+        }
+    }
 
-    if (commandLine.showDialog) {
+    if (commandLine.showDialog && !saver) {
         const SetupDialogResult dialog = runSetupDialog();
         if (!dialog.shown) {
             std::fprintf(stderr, "halcyone: cannot show the setup dialog: %s\n", dialog.error.c_str());
@@ -112,26 +181,31 @@ int runDemo(const CommandLine& commandLine) {
         if (!DemoSettings.runConfirmed) return 0;
     } else {
         DemoSettings = settingsFromFlags(commandLine);
+        if (saver) DemoSettings.fullscreen = false;
     }
-    if (commandLine.verbose) {
-        std::fprintf(stderr, "halcyone: settings %dx%d fullscreen=%d music=%d fsaa=%d\n", DemoSettings.width,
-                     DemoSettings.height, DemoSettings.fullscreen ? 1 : 0, DemoSettings.musicEnabled ? 1 : 0,
-                     DemoSettings.fsaaSamples);
-    }
+    if (commandLine.verbose && !saver) printSettings();
 
     WindowRequest window;
     window.width = DemoSettings.width;
     window.height = DemoSettings.height;
     window.fullscreen = DemoSettings.fullscreen;
     window.samples = DemoSettings.fsaaSamples;
+    window.foreignWindow = givenWindow;
+    window.allowScreenSaver = saver;
     if (!glWindow.create(window)) {
-        std::fprintf(stderr, "halcyone: cannot open the demo window: %s\n", glWindow.error().c_str());
+        if (saver)
+            std::fprintf(stderr, "halcyone: %s\n", printableName(glWindow.error()).c_str());
+        else
+            std::fprintf(stderr, "halcyone: cannot open the demo window: %s\n", glWindow.error().c_str());
         return 1;
     }
+    // The picture's size for the fonts and the first viewport: the window's own when it was given.
+    if (saver) glWindow.drawableSize(&DemoSettings.width, &DemoSettings.height);
+    if (commandLine.verbose && saver) printSettings();
     FullscreenGuard fullscreenGuard;
     // A full-screen window owns the display's mode: from here on a signal stops the run at the next
     // frame, like the close box, so that the mode is given back.
-    catchInterrupt();
+    if (!saver) catchInterrupt();
     if (commandLine.verbose) {
         int drawableWidth = 0, drawableHeight = 0;
         glWindow.drawableSize(&drawableWidth, &drawableHeight);
@@ -145,27 +219,53 @@ int runDemo(const CommandLine& commandLine) {
                          DemoSettings.width, DemoSettings.height, glWindow.samples(), glWindow.refreshHz(),
                          drawableWidth, drawableHeight);
     }
-    if (DemoSettings.musicEnabled && !startLiveSound(commandLine.audioDevice)) return 1;
+    glWindow.setFrameCap(commandLine.frameCap());
+    if (commandLine.verbose && commandLine.frameCap() > 0)
+        std::fprintf(stderr, "halcyone: at most %d frames a second\n", commandLine.frameCap());
+    // A screen saver is silent unless asked: the songs are mixed all the same, for the scenes.
+    const bool quiet = saver && !commandLine.sound;
+    if (DemoSettings.musicEnabled && !(quiet ? startQuietSound() : startLiveSound(commandLine.audioDevice))) return 1;
 
-    const std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCount();
+    const bool endless = commandLine.endlessPlay();
+    std::uint32_t seed = commandLine.seedGiven ? commandLine.seed : bootTickCount();
     std::fprintf(stderr, "halcyone: seed %u\n", unsigned(seed));
+    std::fflush(stderr);
 
     buildFonts();
     handBoxPiecesToWindow();
-    drawLoadingScreen(0.0f);
-    RunSetupHooks hooks;
-    hooks.progress = loadingProgress;
-    setUpRun(seed, hooks);
-    endIfInterrupted(" during start-up");
+    FrameLoopEnd end = FrameLoopEnd::Quit;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            std::fprintf(stderr, "halcyone: seed %u\n", unsigned(seed));
+            std::fflush(stderr);
+        }
+        // The first bar stands on the fresh context's black; a later run's on the white its
+        // predecessor faded to.
+        drawLoadingScreen(0.0f);
+        RunSetupHooks hooks;
+        hooks.progress = loadingProgress;
+        setUpRun(seed, hooks);
+        endIfInterrupted(" during start-up");
+        if (glWindow.windowGone()) {
+            std::fputs(kWindowGone, stderr);
+            if (DemoSettings.musicEnabled) stopSound();
+            return first ? 1 : 0;
+        }
 
-    if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
-    demoClock.start();
-    EffectFrameStatistics frames;
-    runFrameLoop(commandLine.verbose ? reportFirstFrame : nullptr, commandLine.verbose ? &frames : nullptr);
+        if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
+        demoClock.start();
+        if (quiet) startQuietMix();
+        EffectFrameStatistics frames;
+        end = runFrameLoop(commandLine.verbose && first ? reportFirstFrame : nullptr,
+                           commandLine.verbose ? &frames : nullptr, quiet && DemoSettings.musicEnabled ? mixUpToNow : nullptr);
+        if (commandLine.verbose) printFrameReport(stderr, frames);
+        if (!endless || end != FrameLoopEnd::TimeLineOver) break;
+        seed = nextSeed(commandLine, seed);
+    }
 
     if (DemoSettings.musicEnabled) stopSound();
-    if (commandLine.verbose) printFrameReport(stderr, frames);
     endIfInterrupted("");
+    if (end == FrameLoopEnd::WindowGone) std::fputs(kWindowGone, stderr);
     return 0;
 }
 

@@ -27,27 +27,38 @@ void countFrame(EffectFrameStatistics* statistics, int t, Clock::time_point show
     }
     *previous = shown;
 }
+
+// The demo's 4:3 picture in a window of its own; a window given by another program is filled at
+// its own shape.
+double pictureAspect() {
+    if (!glWindow.drawsAtWindowShape()) return kDemoAspect;
+    int width = 0, height = 0;
+    glWindow.drawableSize(&width, &height);
+    return width > 0 && height > 0 ? double(width) / double(height) : kDemoAspect;
+}
 }  // namespace
 
-void runFrameLoop(void (*afterFirstFrame)(), EffectFrameStatistics* statistics) {
+FrameLoopEnd runFrameLoop(void (*afterFirstFrame)(), EffectFrameStatistics* statistics, void (*beforeFrame)()) {
     bool first = true;
     Clock::time_point previous;
     for (;;) {
         // A signal (Ctrl-C, kill) ends the run as the close box does; the caller says why.
-        if (interruptRequested()) return;
+        if (interruptRequested()) return FrameLoopEnd::Quit;
         const InputEvent event = pollInputEvent();
         if (event != InputEvent::None) {
-            if (event == InputEvent::Quit || event == InputEvent::Escape) return;
+            if (event == InputEvent::Quit || event == InputEvent::Escape) return FrameLoopEnd::Quit;
             if (event == InputEvent::Space) debugOverlay = !debugOverlay;
             if (event == InputEvent::ToggleFullscreen) glWindow.toggleDesktopFullscreen();
             continue;
         }
         glWindow.fitPicture();
-        const int t = drawDemoFrame(readSeekKeys(), kDemoAspect);
+        if (glWindow.windowGone()) return FrameLoopEnd::WindowGone;
+        if (beforeFrame != nullptr) beforeFrame();
+        const int t = drawDemoFrame(readSeekKeys(), pictureAspect());
         glWindow.present();
         countFrame(statistics, t, Clock::now(), &previous, first);
         if (first && afterFirstFrame != nullptr) afterFirstFrame();
         first = false;
-        if (finishDemoFrame(t)) return;
+        if (finishDemoFrame(t)) return FrameLoopEnd::TimeLineOver;
     }
 }

@@ -3,8 +3,9 @@
 #include "platform/gl_headers.h"
 
 #include "audio/sound.h"                // Required for: Track
-#include "effects/dissolve/dissolve.h"  // Required for: buildDissolve
-#include "effects/strands/strands.h"    // Required for: buildStrands
+#include "effects/dissolve/dissolve.h"        // Required for: buildDissolve, freeDissolve
+#include "effects/strands/strand_scene.h"  // Required for: strandScene
+#include "effects/strands/strands.h"       // Required for: buildStrands, freeStrands
 #include "gfx/texture.h"                // Required for: Texture
 #include "math/camera_path_set.h"       // Required for: CameraPathSet
 #include "math/random.h"                // Required for: seedRandom, seedRandInt
@@ -18,10 +19,14 @@ void report(const RunSetupHooks& hooks, float value) {
     if (hooks.progress != nullptr) hooks.progress(value, hooks.context);
 }
 
-// A run normally sets up once per process. A second set-up (tests, plan reports over many seeds)
-// starts again from the record's initial values and replaces the first run's objects.
+// A run normally sets up once per process. A second set-up (endless play, tests, plan reports over
+// many seeds) starts again from the records' initial values and frees the earlier run's objects,
+// so that memory stays flat from run to run.
 void forgetEarlierRun() {
     RunPlan = RunPlanRecord();
+    freeDissolve();
+    freeStrands();
+    strandScene = StrandSceneState();
     if (tracks != nullptr) {
         tracks[0].release();
         tracks[1].release();

@@ -9,3 +9,10 @@ void buildDissolve() {
     DissolveSettings = drawDissolveSettings();
     sizeTraces(DissolveState, strands, strandCount);
 }
+
+void freeDissolve() {
+    for (Box* box : DissolveState.detachedBoxes) delete box;
+    DissolveState = DissolveStateRecord();
+    freeSpentBoxes();
+    DissolveSettings = DissolveSettingsRecord();
+}

@@ -16,6 +16,10 @@ std::vector<Box*>& spentBoxes() {
 
 void keepSpentBox(Box* box) { spentBoxes().push_back(box); }
 void reserveSpentBoxes(std::size_t count) { spentBoxes().reserve(count); }
+void freeSpentBoxes() {
+    for (Box* box : spentBoxes()) delete box;
+    std::vector<Box*>().swap(spentBoxes());
+}
 
 void sizeTraces(DissolveStateRecord& state, Strand* const* strands, int strandCount) {
     std::size_t total = 0;

@@ -65,6 +65,8 @@ bool detachBox(const DissolveSettingsRecord& settings, DissolveStateRecord& stat
 // never drawn again, until the process ends.
 void keepSpentBox(Box* box);
 void reserveSpentBoxes(std::size_t count);
+// Deletes the spent boxes kept so far, for the next run.
+void freeSpentBoxes();
 
 // Spends step of every detached box's life, front to back, visiting each entry exactly once. A spent
 // box (remaining share of life at most kSpentLife) leaves the list, which keeps its order; for every

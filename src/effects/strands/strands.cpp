@@ -133,6 +133,22 @@ void buildStrands() {
     for (int i = 0; i < kStrands; ++i) buildStrand(i);
 }
 
+void freeStrands() {
+    if (strands != nullptr) {
+        for (int i = 0; i < strandCount; ++i) {
+            if (strands[i] == nullptr) continue;
+            for (Box* box : strands[i]->boxes) delete box;
+            delete strands[i];
+        }
+        delete[] strands;
+    }
+    strands = nullptr;
+    strandCount = 0;
+    taperOn = false;
+    taperFactor = 1.0f;
+    strandBuildInfo = StrandBuildInfo();
+}
+
 void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline, bool contrastColours,
                  float thickness) {
     if (pointCount < 2) return;

@@ -29,6 +29,9 @@ extern StrandBuildInfo strandBuildInfo;
 
 // Reads RunPlan.layoutVariant and RunPlan.structureHeight; draws from frand() and randInt().
 void buildStrands();
+// Frees the strands and every box still in them, and puts the build's choices back as they were
+// before any build: for a process that plays one run after another.
+void freeStrands();
 // Appends pointCount - 1 boxes along path to strand (nothing when pointCount < 2).
 void addBoxChain(Strand* strand, const CatmullRomSpline& path, int pointCount, bool outline, bool contrastColours,
                  float thickness);
