@@ -1,9 +1,9 @@
 #include "shell/screen_saver_arguments.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <limits>
+
+#include "shell/command_line.h"  // Required for: parseWindowId
 
 namespace {
 
@@ -11,19 +11,6 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& end) {
     if (text.size() < end.size()) return false;
     for (std::size_t i = 0; i < end.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
-    return true;
-}
-
-// A window handle as control panels write it: decimal, or hexadecimal after 0x. Handles are
-// never 0.
-bool parseWindowHandle(const std::string& text, std::uintptr_t* handle) {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
-    if (errno != 0 || *end != '\0' || value == 0 || value > std::numeric_limits<std::uintptr_t>::max()) return false;
-    *handle = std::uintptr_t(value);
     return true;
 }
 
@@ -69,10 +56,12 @@ bool parseScreenSaverArguments(const std::vector<std::string>& arguments, Screen
                     handle = arguments[1];
                     used = 2;
                 }
-                if (!parseWindowHandle(handle, &out->previewParent)) {
+                std::uint64_t parent = 0;
+                if (!parseWindowId(handle, &parent) || parent > std::numeric_limits<std::uintptr_t>::max()) {
                     *error = "'" + handle + "' is not a window handle (a number, decimal or 0x hexadecimal)";
                     return false;
                 }
+                out->previewParent = std::uintptr_t(parent);
                 break;
             }
             default:

@@ -1,6 +1,7 @@
 // A stand-in for the control panel's preview in the screen saver tests: a top-level window whose
 // client area is the given size, captioned "Halcyone preview parent". It prints its handle (decimal)
-// on stdout, then destroys the window when the stop file appears, or after the time-out, and exits.
+// on stdout, then a line "child CLASS X Y W H" once a child window appears in it (what the preview
+// drew in), destroys the window when the stop file appears or after the time-out, and exits.
 //   preview-parent.exe STOP_FILE [WIDTH HEIGHT [TIMEOUT_S]]
 #include <windows.h>
 
@@ -54,7 +55,20 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     const DWORD start = GetTickCount();
+    bool childSeen = false;
     while (!exists(stopFile) && GetTickCount() - start < timeoutMs) {
+        const HWND child = GetWindow(window, GW_CHILD);
+        if (child != nullptr && !childSeen && IsWindowVisible(child)) {
+            childSeen = true;
+            wchar_t className[256] = L"";
+            GetClassNameW(child, className, 256);
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+            std::printf("child %ls %ld %ld %ld %ld\n", className, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top);
+            std::fflush(stdout);
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
