@@ -12,6 +12,14 @@ struct AnyInputEnds {
 };
 AnyInputEnds anyInput;
 
+// Measured on the desktop rather than in the window: the rest position is taken before the window
+// has seen the pointer at all.
+bool pointerMoved() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return anyInput.pointer.movedTo(x, y);
+}
+
 // Whether the event wakes a screen saver that ends on any input.
 bool wakes(const SDL_Event& event) {
     switch (event.type) {
@@ -19,7 +27,7 @@ bool wakes(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEWHEEL:
         case SDL_FINGERDOWN: return true;
-        case SDL_MOUSEMOTION: return anyInput.pointer.movedTo(event.motion.x, event.motion.y);
+        case SDL_MOUSEMOTION: return pointerMoved();
         case SDL_WINDOWEVENT:
             // Focus that was never had cannot be lost: a desktop may give none to begin with.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) anyInput.focused = true;
@@ -41,7 +49,10 @@ bool PointerWake::movedTo(int x, int y) {
            restY_ - y > kPointerWakeDistance;
 }
 
-void endOnAnyInput() { anyInput.on = true; }
+void endOnAnyInput() {
+    anyInput.on = true;
+    pointerMoved();  // where the pointer rests
+}
 
 InputEvent pollInputEvent() {
     if (anyInput.woken) return InputEvent::Quit;

@@ -14,7 +14,8 @@ enum class InputEvent {
 InputEvent pollInputEvent();
 
 // A screen saver's own window ends at a touch: from now on any key, any click, a move of the
-// pointer by more than a few pixels, or the window losing the focus it had is a Quit, and once
+// pointer by more than a few pixels from where it is now, or the window losing the focus it had is
+// a Quit, and once
 // woken every later poll is a Quit too (so an event taken by the loading screen still ends the run).
 void endOnAnyInput();
 

@@ -3,6 +3,8 @@
 // on stdout, then a line "child CLASS X Y W H" once a child window appears in it (what the preview
 // drew in), destroys the window when the stop file appears or after the time-out, and exits.
 //   preview-parent.exe STOP_FILE [WIDTH HEIGHT [TIMEOUT_S]]
+// With --name PROGRAM it prints instead the name a screen saver settings list shows for PROGRAM:
+// its string resource 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,6 +29,16 @@ bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--name") {
+        const HMODULE program = LoadLibraryExA(argv[2], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        wchar_t name[256] = L"";
+        if (program == nullptr || LoadStringW(program, 1, name, 256) <= 0) {
+            std::fprintf(stderr, "preview-parent: no string resource 1 in %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("%ls\n", name);
+        return 0;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: preview-parent STOP_FILE [WIDTH HEIGHT [TIMEOUT_S]]\n");
         return 2;
