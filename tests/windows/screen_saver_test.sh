@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # halcyone.scr under wine in the test X server: the name Windows lists it by; the settings dialog
 # (/c) and what its OK and Cancel leave in screensaver.ini; /s over the whole screen, ended with
-# status 0 by a mouse move, a key or a click, with the saved settings in force (and the defaults,
+# status 0 by a mouse move, a key, a click or another window taking the focus, with the saved
+# settings in force (and the defaults,
 # with one line, when the file is malformed); /p in a child of a window another program made, ended
 # when that window is destroyed; and the bad forms. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
@@ -141,6 +142,14 @@ xdotool key a
 expect_exit 0 30
 
 wake "a click" xdotool click 1
+
+# Another window that comes up takes the focus from the saver, as a dialog or a log-on screen would.
+other_window() {
+  (exec setsid wine "$parent_exe" "$(winpath "$work/stop-other")" >other.out 2>&1) &
+  groups+=($!)
+}
+wake "losing the focus" other_window
+touch stop-other
 
 # A malformed file: one line, and the defaults.
 printf '[Halcyone]\r\nmax-fps=fast\r\n' >"$ini"
