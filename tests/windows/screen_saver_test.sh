@@ -7,6 +7,7 @@
 # when that window is destroyed; and the bad forms. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
 source "$(dirname "$0")/../e2e/lib/wait_until.sh"
+source "$(dirname "$0")/../e2e/lib/dialog_units.sh"
 media=$(realpath "$3")
 [[ -d $media ]] || fail "no media in $3 (build/release/tools/make-media makes them)"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under scripts/test"
@@ -84,9 +85,6 @@ grep -q "names no window" "$work/err" || fail "the message does not say the wind
 
 # --- /c: the settings; OK saves them, Cancel leaves them ------------------------------------------
 # The controls' centres, from the dialog's template in dialog units (6 x 13 px base units).
-unit_x() { echo $((($1 * 6 + 2) / 4)); }
-unit_y() { echo $((($1 * 13 + 4) / 8)); }
-centre() { echo "$((($(unit_x "$1") + $(unit_x $(($1 + $3)))) / 2)) $((($(unit_y "$2") + $(unit_y $(($2 + $4)))) / 2))"; }
 sound_box=$(centre 13 19 40 10)
 fsaa_off=$(centre 12 46 50 13)
 fps_20=$(centre 12 104 50 13)
