@@ -2,6 +2,8 @@
 # packages (cmake/package.cmake):
 #   program: bin/halcyone, bin/halcyone-make-media, their manual pages, the desktop entry, the icon at
 #            the hicolor sizes and share/doc/halcyone (copyright, changelog, README)
+#            and the XScreenSaver hack: libexec/xscreensaver/halcyone (a link to bin/halcyone) with
+#            its settings, share/xscreensaver/config/halcyone.xml
 #   data:    with HALCYONE_SAMPLE_MEDIA, the sample media in share/halcyone, where the program looks
 #            through $XDG_DATA_DIRS, and share/doc/halcyone-data
 include(GNUInstallDirs)
@@ -22,6 +24,18 @@ install(CODE "
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${named}\")
 " COMPONENT program)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/halcyone.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT program)
+
+# XScreenSaver runs its hacks from libexec/xscreensaver. A relative link rather than a copy: the
+# program then finds itself (and halcyone-make-media beside it) in bin, and the package carries one
+# binary.
+install(DIRECTORY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver COMPONENT program)
+install(CODE "
+  set(hacks \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver\")
+  file(CREATE_LINK ../../${CMAKE_INSTALL_BINDIR}/halcyone \"\${hacks}/halcyone\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${hacks}/halcyone\")
+" COMPONENT program)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/xscreensaver/halcyone.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config
         COMPONENT program)
 
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons)

@@ -35,6 +35,8 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # the ffmpeg program.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "libgl1, libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "halcyone-data, libgl1-mesa-dri, ffmpeg")
+# The program is also an XScreenSaver hack (libexec/xscreensaver/halcyone).
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "xscreensaver")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME halcyone-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)

@@ -8,3 +8,5 @@ const char* environmentHelp();
 const char* mediaFoldersHelp();
 const char* mediaExampleHelp();
 const char* bugReportHelp();
+// How the system's screen savers run the demo (a paragraph under the screen-saver options).
+const char* screenSaverHelp();

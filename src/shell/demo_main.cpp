@@ -115,6 +115,15 @@ void reportFirstFrame() {
     std::fprintf(stderr, "halcyone: first frame %lld ms after start\n", static_cast<long long>(ms.count()));
 }
 
+// Whether the program has shown anything yet: a given window that goes before it has failed the
+// start-up, one that goes later has only ended the play.
+bool frameShown = false;
+bool reportingFirstFrame = false;
+void noteFirstFrame() {
+    if (!frameShown && reportingFirstFrame) reportFirstFrame();
+    frameShown = true;
+}
+
 // A full-screen mode change belongs to this process: give the desktop its mode back however the
 // run ends.
 struct FullscreenGuard {
@@ -252,15 +261,16 @@ int runDemo(const CommandLine& commandLine) {
         if (glWindow.windowGone()) {
             std::fputs(kWindowGone, stderr);
             if (DemoSettings.musicEnabled) stopSound();
-            return first ? 1 : 0;
+            return frameShown ? 0 : 1;
         }
 
         if (DemoSettings.musicEnabled) tracks[RunPlan.currentSong].play();
         demoClock.start();
         if (quiet) startQuietMix();
         EffectFrameStatistics frames;
-        end = runFrameLoop(commandLine.verbose && first ? reportFirstFrame : nullptr,
-                           commandLine.verbose ? &frames : nullptr, quiet && DemoSettings.musicEnabled ? mixUpToNow : nullptr);
+        reportingFirstFrame = commandLine.verbose;
+        end = runFrameLoop(noteFirstFrame, commandLine.verbose ? &frames : nullptr,
+                           quiet && DemoSettings.musicEnabled ? mixUpToNow : nullptr);
         if (commandLine.verbose) printFrameReport(stderr, frames);
         if (!endless || end != FrameLoopEnd::TimeLineOver) break;
         seed = nextSeed(commandLine, seed);
@@ -268,7 +278,10 @@ int runDemo(const CommandLine& commandLine) {
 
     if (DemoSettings.musicEnabled) stopSound();
     endIfInterrupted("");
-    if (end == FrameLoopEnd::WindowGone) std::fputs(kWindowGone, stderr);
+    if (end == FrameLoopEnd::WindowGone) {
+        std::fputs(kWindowGone, stderr);
+        return frameShown ? 0 : 1;
+    }
     return 0;
 }
 

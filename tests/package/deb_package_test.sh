@@ -47,6 +47,24 @@ done
 [[ ! -e "$root/usr/share/halcyone" ]] || fail "the sample media belong in halcyone-data, not in halcyone"
 desktop-file-validate "$root/usr/share/applications/halcyone.desktop" || fail "desktop entry"
 
+# The XScreenSaver hack: the program itself where XScreenSaver runs hacks from (a relative link,
+# which lintian wants within /usr), its settings where XScreenSaver reads them, and the daemon
+# suggested.
+hack=$root/usr/libexec/xscreensaver/halcyone
+[[ -L "$hack" && $(readlink "$hack") == ../../bin/halcyone ]] || fail "libexec/xscreensaver/halcyone is not a link to ../../bin/halcyone"
+[[ $(realpath "$hack") == "$root/usr/bin/halcyone" ]] || fail "the hack's link leads to $(realpath "$hack")"
+grep -Eq '(^|, )xscreensaver( |,|$)' <<< "$(field Suggests)" || fail "Suggests lacks xscreensaver: $(field Suggests)"
+python3 - "$root/usr/share/xscreensaver/config/halcyone.xml" <<'PY' || fail "the XScreenSaver settings file"
+import sys, xml.etree.ElementTree as ET
+saver = ET.parse(sys.argv[1]).getroot()
+assert saver.tag == "screensaver" and saver.get("name") == "halcyone" and saver.get("gl") == "yes", saver.attrib
+assert [c.get("arg") for c in saver.iter("command")] == ["--root"]
+args = [e.get("arg-set") or e.get("arg") for e in saver.iter() if e.get("arg-set") or e.get("arg")]
+for wanted in ("--sound", "--fsaa 2", "--fsaa 0", "--max-fps %"):
+    assert wanted in args, (wanted, args)
+assert saver.find("_description").text.strip()
+PY
+
 # The copyright file: machine-readable, our MIT licence word for word as in LICENSE, and a stanza
 # for the one library compiled into the program (CLI11, header-only).
 copyright=$doc/copyright

@@ -176,3 +176,78 @@ TEST(CommandLine, FlagsKeptWhereTheyMeanSomething) {
         EXPECT_TRUE(parse(args, &c, &error)) << args[0] << ": " << error;
     }
 }
+
+TEST(CommandLine, ScreenSaverModesInTheFormsSaversPass) {
+    struct Case {
+        std::vector<const char*> args;
+        bool root;
+        std::uint64_t windowId;  // 0: not given
+        bool sound;
+        int frameCap;
+    };
+    const Case cases[] = {
+        {{"-root"}, true, 0, false, 30},
+        {{"--root", "--sound", "--fsaa", "0"}, true, 0, true, 30},
+        {{"-window-id", "0x1a00007"}, false, 0x1a00007u, false, 30},
+        {{"--window-id", "27262983"}, false, 27262983u, false, 30},
+        {{"--window-id=0X1A00007", "--max-fps", "0"}, false, 0x1a00007u, false, 0},
+        {{"-root", "--max-fps", "12"}, true, 0, false, 12},
+    };
+    for (const Case& k : cases) {
+        CommandLine c;
+        std::string error;
+        ASSERT_TRUE(parse(k.args, &c, &error)) << k.args[0] << ": " << error;
+        EXPECT_TRUE(c.saverMode()) << k.args[0];
+        EXPECT_TRUE(c.endlessPlay()) << k.args[0];
+        EXPECT_EQ(c.root, k.root) << k.args[0];
+        EXPECT_EQ(c.windowIdGiven, k.windowId != 0) << k.args[0];
+        EXPECT_EQ(c.windowId, k.windowId) << k.args[0];
+        EXPECT_EQ(c.sound, k.sound) << k.args[0];
+        EXPECT_EQ(c.frameCap(), k.frameCap) << k.args[0];
+    }
+    // Endless play in a window of the demo's own is paced by the display unless capped.
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse({"--no-dialog", "--windowed", "--endless"}, &c, &error)) << error;
+    EXPECT_TRUE(c.endlessPlay());
+    EXPECT_FALSE(c.saverMode());
+    EXPECT_EQ(c.frameCap(), 0);
+    ASSERT_TRUE(parse({"--endless", "--max-fps", "24"}, &c, &error)) << error;
+    EXPECT_EQ(c.frameCap(), 24);
+    // A one-dash form is only the whole word: -rootx stays unknown, and after "--" nothing is read.
+    EXPECT_FALSE(parse({"-rootx"}, &c, &error));
+    EXPECT_FALSE(parse({"--", "-root"}, &c, &error));
+}
+
+TEST(CommandLine, ScreenSaverMistakesGiveOneLine) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--window-id", "0"}, "--window-id takes a window id"},
+        {{"--window-id", "0x"}, "--window-id takes a window id"},
+        {{"--window-id", "-5"}, "--window-id takes a window id"},
+        {{"--window-id", "12ab"}, "--window-id takes a window id"},
+        {{"--window-id", "0x12g"}, "--window-id takes a window id"},
+        {{"--window-id", "99999999999999999999999"}, "--window-id takes a window id"},
+        {{"-window-id"}, "--window-id takes a window id"},
+        {{"--root", "--window-id", "5"}, "--root and --window-id exclude each other"},
+        {{"--root", "--windowed"}, "--windowed does nothing with --root"},
+        {{"--window-id", "5", "--resolution", "1280x1024"}, "--resolution does nothing with --window-id"},
+        {{"--sound"}, "--sound only applies with --root or --window-id"},
+        {{"--root", "--sound", "--no-music"}, "--sound and --no-music exclude each other"},
+        {{"--max-fps", "30"}, "--max-fps only applies with --endless, --root or --window-id"},
+        {{"--root", "--max-fps", "241"}, "--max-fps takes a number"},
+        {{"--root", "--max-fps", "-1"}, "--max-fps takes a number"},
+        {{"--root", "--render", "x.mp4"}, "--root does nothing with --render"},
+        {{"--endless", "--print-plan"}, "--endless does nothing with --print-plan"},
+    };
+    for (const Case& k : cases) {
+        CommandLine c;
+        std::string error;
+        EXPECT_FALSE(parse(k.args, &c, &error)) << k.args[0];
+        EXPECT_NE(error.find(k.says), std::string::npos) << k.args[0] << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}

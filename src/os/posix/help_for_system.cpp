@@ -39,3 +39,9 @@ const char* bugReportHelp() {
     return "Report bugs to the project's issue tracker; the section \"Reporting a bug\" of\n"
            "the README (/usr/share/doc/halcyone/README.md.gz) says what to include.\n";
 }
+
+const char* screenSaverHelp() {
+    return "  XScreenSaver runs the program it finds in /usr/libexec/xscreensaver once its\n"
+           "  name is listed: add the line 'GL: halcyone --root' to the programs: list in\n"
+           "  ~/.xscreensaver. XScreenSaver has no Wayland support.\n";
+}

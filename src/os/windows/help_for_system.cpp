@@ -30,3 +30,5 @@ const char* bugReportHelp() {
     return "Report bugs to the project's issue tracker; README.txt beside halcyone.exe says\n"
            "what to include.\n";
 }
+
+const char* screenSaverHelp() { return ""; }
