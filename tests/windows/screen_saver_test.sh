@@ -2,9 +2,9 @@
 # halcyone.scr under wine in the test X server: the name Windows lists it by; the settings dialog
 # (/c) and what its OK and Cancel leave in screensaver.ini; /s over the whole screen, ended with
 # status 0 by a mouse move, a key, a click or another window taking the focus, with the saved
-# settings in force (and the defaults,
-# with one line, when the file is malformed); /p in a child of a window another program made, ended
-# when that window is destroyed; and the bad forms. Every wait polls with a time-out.
+# settings in force (and the defaults, with one line, when the file is malformed); /p in a child of
+# a window another program made, drawn at its size, ended when that window is destroyed; and the
+# bad forms. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
 source "$(dirname "$0")/../e2e/lib/wait_until.sh"
 source "$(dirname "$0")/../e2e/lib/dialog_units.sh"
@@ -166,6 +166,11 @@ groups+=("$parent_group")
 has_handle() { [[ $(head -1 parent.out 2>/dev/null | tr -d '\r') =~ ^[0-9]+$ ]]; }
 wait_until 120 has_handle || fail "the parent window did not come up: $(cat parent.err)"
 handle=$(head -1 parent.out | tr -d '\r')
+# wine keeps the GL drawable of a child window as an X window of its own at the child's size, under
+# a hidden one of its own (and cannot copy it into another process's window: see README.md). The
+# frames are looked for there: the one such window that comes with the preview.
+drawables() { xwininfo -root -tree 2>/dev/null | awk '/ 320x240\+0\+0 +\+-1\+-1$/ {print $1}' | sort; }
+drawables >drawables.before
 start "/p HWND" /p "$handle" --verbose "${data[@]}"
 child_made() { running && grep -q '^child' parent.out; }
 wait_until 120 child_made || fail "no child window in the parent"
@@ -173,6 +178,14 @@ child=$(grep '^child' parent.out | tr -d '\r')
 [[ $child == "child HalcyonePreview 0 0 320 240" ]] || fail "the child: $child"
 wait_said '^halcyone: first frame' 120
 said '^halcyone: settings 320x240 ' || fail "not drawn at the parent's size"
+preview_drawn() {
+  running
+  local drawable
+  drawable=$(drawables | comm -13 drawables.before - | head -1)
+  [[ -n $drawable ]] && import -window "$drawable" png:preview.png 2>/dev/null &&
+    (($(convert preview.png -colorspace gray -format '%[fx:round(standard_deviation*1000)]' info:) > 100))
+}
+wait_until 120 preview_drawn || fail "no scene drawn in the preview's drawable"
 [[ -z $(window_id "Halcyone :: Mirelight") ]] || fail "a window of its own was opened"
 touch stop
 parent_gone() { grep -q '^destroyed' parent.out; }
