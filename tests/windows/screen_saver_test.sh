@@ -19,7 +19,7 @@ cd "$work"
 # The user's settings file in the private prefix (wine names the Windows user after the Unix one).
 ini=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Halcyone/screensaver.ini
 ini_windows="C:\\users\\$(id -un)\\AppData\\Roaming\\Halcyone\\screensaver.ini"
-rm -f "$ini"
+rm -rf "$(dirname "$ini")"  # the folder too: the dialog makes it
 
 groups=()
 end_groups() {
@@ -155,7 +155,7 @@ wake "a key, with a malformed file" xdotool key space
 [[ $(grep -c "screensaver.ini" "$work/err") == 1 ]] || fail "not one line about the file"
 said "line 2: max-fps is 'fast'.*using the defaults" || fail "the line does not say what is wrong"
 said '^halcyone: screen saver settings sound=0 fsaa=4 max-fps=30$' || fail "not the defaults"
-rm -f "$ini"
+rm -rf "$(dirname "$ini")"  # the folder too: the dialog makes it
 
 # --- /p: a child of another program's window, ended with that window -------------------------------
 case_name="/p HWND"
