@@ -40,7 +40,7 @@ bool GLWindow::create(const WindowRequest& request) {
     // Checked before the driver is loaded: short of address space it crashes rather than fails.
     error_ = addressSpaceShortfall(addressSpaceLimit(), request.width, request.height, request.samples);
     if (!error_.empty()) return false;
-    const bool created = request.offscreen                ? createOffscreen(request)
+    const bool created = request.offscreen            ? createOffscreen(request)
                          : request.foreignWindow != 0 ? createInForeignWindow(request)
                                                       : createOnDisplay(request);
     if (!created) return false;
@@ -54,6 +54,7 @@ void GLWindow::present() {
     if (state_->window == nullptr) return;
     // Nobody watches an offscreen window: its frames are read back, never paced. Without vertical
     // sync the timer stands in for the swap's wait, before the swap as the display's would be.
+    if (foreignFramebuffer_) state_->framebuffer.copyToWindow();
     if (capped_)
         capPacer_.waitToPresent();
     else if (!vsync_ && !state_->offscreen)
@@ -97,6 +98,7 @@ void GLWindow::fitPicture() {
             foreignGone_ = true;
             return;
         }
+        if (foreignFramebuffer_ && (width != s.width || height != s.height)) fitForeignFramebuffer(width, height);
         s.width = width;
         s.height = height;
         glDisable(GL_SCISSOR_TEST);

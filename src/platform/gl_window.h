@@ -125,6 +125,10 @@ private:
     FramePacer capPacer_;
     std::unique_ptr<ForeignWindow> foreign_;
     bool foreignGone_ = false;
+    // A given window's pixel format has fewer samples than asked for: the frames are drawn into a
+    // multisampled framebuffer object of the window's size and copied into the window.
+    bool foreignFramebuffer_ = false;
+    bool fitForeignFramebuffer(int width, int height);
     bool coversAllDisplays_ = false;
     std::string error_;
 };

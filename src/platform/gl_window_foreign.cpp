@@ -57,10 +57,34 @@ bool GLWindow::createInForeignWindow(const WindowRequest& request) {
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     glGetIntegerv(GL_SAMPLES, &samples);
     samples_ = sampleBuffers > 0 ? int(samples) : 0;
+    // The window's pixel format is its maker's choice (XScreenSaver picks one for its GL hacks);
+    // more samples than it has come from a framebuffer object of the window's size.
+    for (int count : multisampleAttempts(request.samples)) {
+        if (count <= samples_) break;
+        std::string refused;
+        if (state_->framebuffer.create(state_->width, state_->height, count, &refused)) {
+            samples_ = count;
+            foreignFramebuffer_ = true;
+            break;
+        }
+    }
     // No box: nobody may be there to answer it. The timer paces the frames instead.
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     SDL_DisplayMode current{};
     pacer_ = FramePacer(SDL_GetCurrentDisplayMode(0, &current) == 0 ? current.refresh_rate : 0);
     if (!request.allowScreenSaver) SDL_DisableScreenSaver();
     return true;
+}
+
+bool GLWindow::fitForeignFramebuffer(int width, int height) {
+    std::string refused;
+    if (width > 0 && height > 0 && state_->framebuffer.create(width, height, samples_, &refused)) return true;
+    // Drawn into the window itself from now on, without the extra samples, rather than not at all.
+    state_->framebuffer.release();
+    foreignFramebuffer_ = false;
+    GLint sampleBuffers = 0, samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    samples_ = sampleBuffers > 0 ? int(samples) : 0;
+    return false;
 }

@@ -105,3 +105,16 @@ void OffscreenFramebuffer::resolve() {
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, multisampled_.framebuffer);
     if (scissored) glEnable(GL_SCISSOR_TEST);
 }
+
+void OffscreenFramebuffer::copyToWindow() {
+    if (single_.framebuffer == 0) return;
+    resolve();
+    const GLExtensions& gl = glExtensions();
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissored) glDisable(GL_SCISSOR_TEST);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, single_.framebuffer);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, multisampled_.framebuffer != 0 ? multisampled_.framebuffer : single_.framebuffer);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+}

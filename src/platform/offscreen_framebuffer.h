@@ -24,7 +24,14 @@ public:
     // without, the frame is drawn where it is read and nothing needs doing.
     void resolve();
 
+    // Shows the frame in the context's own framebuffer (a window's, whose pixel format has fewer
+    // samples than asked for): resolved as above, then copied there, and the objects bound for the
+    // next frame's drawing again.
+    void copyToWindow();
+
     int samples() const { return samples_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
 private:
     // A framebuffer object with its colour and depth renderbuffers.

@@ -61,9 +61,8 @@ const ValueOption kValueOptions[] = {
     {"--max-fps", "--max-fps takes a number of frames a second from 0 (no cap) to 240"},
 };
 
-const char* const kFlags[] = {"--no-dialog", "--windowed",   "--fullscreen", "--no-music", "--verbose",
-                              "--print-plan", "--help",      "--version",    "--endless",  "--root",
-                              "--sound"};
+const char* const kFlags[] = {"--no-dialog", "--windowed", "--fullscreen", "--no-music", "--verbose", "--print-plan",
+                              "--help",      "--version",  "--endless",    "--root",     "--sound"};
 
 const char* complaintFor(const std::string& name) {
     for (const ValueOption& option : kValueOptions)
@@ -264,7 +263,7 @@ bool checkSaverCombination(const CommandLine& c, std::string* error) {
         return false;
     }
     if (c.saverMode() && !c.offline() && !c.printPlan) {
-        const char* own = c.fullscreenGiven ? (c.fullscreen ? "--fullscreen" : "--windowed")
+        const char* own = c.fullscreenGiven   ? (c.fullscreen ? "--fullscreen" : "--windowed")
                           : c.resolutionGiven ? "--resolution"
                                               : nullptr;
         if (own != nullptr) {

@@ -12,7 +12,7 @@
 #include "audio/audio_device.h"        // Required for: AudioDevice::outputNames
 #include "audio/sound.h"               // Required for: Track::play
 #include "os/boot_ticks.h"             // Required for: bootTickCount
-#include "os/heap_policy.h"            // Required for: keepFreedHeapForReuse
+#include "os/heap_policy.h"            // Required for: keepFreedHeapForReuse, returnFreedHeap, heap figures
 #include "os/interrupt.h"              // Required for: endAtOnceOnInterrupt, catchInterrupt, endAsInterrupted
 #include "os/monotonic_clock.h"        // Required for: monotonicNanoseconds
 #include "os/printable_name.h"         // Required for: printableName
@@ -273,6 +273,11 @@ int runDemo(const CommandLine& commandLine) {
                            quiet && DemoSettings.musicEnabled ? mixUpToNow : nullptr);
         if (commandLine.verbose) printFrameReport(stderr, frames);
         if (!endless || end != FrameLoopEnd::TimeLineOver) break;
+        forgetRun();
+        returnFreedHeap();
+        if (commandLine.verbose)
+            std::fprintf(stderr, "halcyone: run over, %ld kB resident, %ld kB of heap in use\n", residentKilobytes(),
+                         heapInUseKilobytes());
         seed = nextSeed(commandLine, seed);
     }
 

@@ -2,15 +2,15 @@
 
 #include "platform/gl_headers.h"
 
-#include "audio/sound.h"                // Required for: Track
-#include "effects/dissolve/dissolve.h"        // Required for: buildDissolve, freeDissolve
+#include "audio/sound.h"                   // Required for: Track
+#include "effects/dissolve/dissolve.h"     // Required for: buildDissolve, freeDissolve
 #include "effects/strands/strand_scene.h"  // Required for: strandScene
 #include "effects/strands/strands.h"       // Required for: buildStrands, freeStrands
-#include "gfx/texture.h"                // Required for: Texture
-#include "math/camera_path_set.h"       // Required for: CameraPathSet
-#include "math/random.h"                // Required for: seedRandom, seedRandInt
-#include "run/demo_globals.h"           // Required for: tracks, cameraRig, titleImage, logoImage
-#include "run/demo_settings.h"          // Required for: DemoSettings
+#include "gfx/texture.h"                   // Required for: Texture
+#include "math/camera_path_set.h"          // Required for: CameraPathSet
+#include "math/random.h"                   // Required for: seedRandom, seedRandInt
+#include "run/demo_globals.h"              // Required for: tracks, cameraRig, titleImage, logoImage
+#include "run/demo_settings.h"             // Required for: DemoSettings
 #include "shell/media_paths.h"
 #include "shell/run_plan_draws.h"
 
@@ -18,11 +18,12 @@ namespace {
 void report(const RunSetupHooks& hooks, float value) {
     if (hooks.progress != nullptr) hooks.progress(value, hooks.context);
 }
+}  // namespace
 
 // A run normally sets up once per process. A second set-up (endless play, tests, plan reports over
 // many seeds) starts again from the records' initial values and frees the earlier run's objects,
 // so that memory stays flat from run to run.
-void forgetEarlierRun() {
+void forgetRun() {
     RunPlan = RunPlanRecord();
     freeDissolve();
     freeStrands();
@@ -40,10 +41,9 @@ void forgetEarlierRun() {
         *image = nullptr;
     }
 }
-}  // namespace
 
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
-    forgetEarlierRun();
+    forgetRun();
     seedRandom(seed);
     seedRandInt(seed);
     report(hooks, 0.0f);

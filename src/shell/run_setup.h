@@ -18,5 +18,10 @@ struct RunSetupHooks {
     bool buildEffects = true;
 };
 
+// Frees the run's objects (songs, camera shots, pictures, both effects' structures and state) and
+// puts the run's records back to their initial values. setUpRun does it first; endless play does it
+// as soon as a run is over, to give the memory back before the next one loads.
+void forgetRun();
+
 // Seeds frand() and randInt() with seed, then loads the run.
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks);

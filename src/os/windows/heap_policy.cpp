@@ -5,3 +5,10 @@
 // Windows heap a run-time counterpart to glibc's trim threshold: how much freed memory a heap
 // keeps committed is fixed when the heap is created.
 void keepFreedHeapForReuse() {}
+
+// The C runtime's heap gives back what it can; the driver's is its own, as above.
+void returnFreedHeap() {}
+
+long residentKilobytes() { return -1; }
+
+long heapInUseKilobytes() { return -1; }
