@@ -112,6 +112,15 @@ click $cancel_button
 expect_exit 0 60
 grep -q 'max-fps=20' "$ini" || fail "Cancel changed the file: $(cat -A "$ini")"
 
+# No argument is what Explorer's Configure passes; Escape cancels as in any Windows dialog.
+start "no argument, Escape"
+dialog=$(wait_window "Halcyone screen saver" 120)
+click $fps_60
+timeout 10 xdotool windowfocus --sync "$dialog" || fail "cannot focus the dialog"
+xdotool key Escape
+expect_exit 0 60
+grep -q 'max-fps=20' "$ini" || fail "Escape changed the file: $(cat -A "$ini")"
+
 # --- /s: the saved settings, the whole screen, and an end at a touch -------------------------------
 # wake CASE XDOTOOL-ARGS...: /s until its first frame, then the touch; it must end with status 0.
 wake() {
