@@ -7,13 +7,15 @@
 #include "os/environment.h"          // Required for: environmentValue
 #include "os/media_places.h"         // Required for: systemMediaPlaces, userMediaFolder
 #include "os/printable_name.h"       // Required for: printableName
-#include "os/program_folder.h"       // Required for: programFolder, isExecutableFile
+#include "os/program_folder.h"       // Required for: programFolder, programFile, isExecutableFile
 #include "os/program_start.h"        // Required for: startProgram
 #include "shell/command_line.h"      // Required for: CommandLine, parseCommandLine
 #include "shell/demo_main.h"         // Required for: runDemo, listAudioDevices
 #include "shell/help_text.h"         // Required for: helpText, versionText
 #include "shell/media_search.h"      // Required for: MediaEnvironment, findMediaFolder
 #include "shell/plan_report.h"       // Required for: printPlan
+#include "shell/screen_saver_arguments.h"  // Required for: isScreenSaverProgramName
+#include "shell/screen_saver_start.h"      // Required for: startScreenSaver
 #include "shell/stdout_check.h"      // Required for: finishOutput
 
 namespace {
@@ -40,7 +42,11 @@ int main(int argc, char** argv) {
 
     CommandLine commandLine;
     std::string error;
-    if (!parseCommandLine(int(arguments.size()), argumentPointers.data(), &commandLine, &error)) {
+    // Under a screen saver's name (halcyone.scr) the arguments are the saver's: /s, /p HWND, /c.
+    if (isScreenSaverProgramName(programFile())) {
+        const int status = startScreenSaver(arguments, &commandLine);
+        if (status != kRunTheSaver) return status;
+    } else if (!parseCommandLine(int(arguments.size()), argumentPointers.data(), &commandLine, &error)) {
         std::fprintf(stderr, "halcyone: %s\n", printableName(error).c_str());
         return 2;
     }

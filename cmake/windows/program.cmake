@@ -86,6 +86,10 @@ target_link_libraries(halcyone PRIVATE halcyone_core)
 # replace.
 add_custom_command(TARGET halcyone POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${deps}/bin/libmpg123-0.dll $<TARGET_FILE_DIR:halcyone>)
+# The screen saver is the same program under the name Windows runs savers by: halcyone.scr reads
+# the saver's arguments (/s, /p HWND, /c) because of its name.
+add_custom_command(TARGET halcyone POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:halcyone> $<TARGET_FILE_DIR:halcyone>/halcyone.scr)
 set(HALCYONE_WINDOWS_DEPS_PREFIX_USED ${deps} CACHE INTERNAL "")
 
 if(HALCYONE_WINDOWS_TESTS)

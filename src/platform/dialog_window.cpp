@@ -46,8 +46,8 @@ void centredPosition(int desktopRight, int desktopBottom, int outerWidth, int ou
 DialogWindow::DialogWindow(int width, int height, const char* caption) : Fl_Double_Window(width, height, caption) {}
 
 int DialogWindow::handle(int event) {
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) return 1;
     if (event == FL_KEYBOARD && onKey && onKey(Fl::event_key(), Fl::event_state())) return 1;
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) return 1;
     return Fl_Double_Window::handle(event);
 }
 

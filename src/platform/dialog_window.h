@@ -1,7 +1,7 @@
 #pragma once
 // A fixed-size FLTK window that behaves like a Windows modal dialog: marked as a dialog for the
 // window manager before it is shown, centred on the desktop with its frame, activated when shown,
-// and deaf to Escape (which FLTK would otherwise take as "close"). What the window system is told
+// and deaf to Escape unless onKey takes it (FLTK would otherwise take it as "close"). What the window system is told
 // comes from platform/native_dialog.h.
 #include <FL/Fl_Double_Window.H>
 

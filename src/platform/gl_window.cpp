@@ -106,7 +106,8 @@ void GLWindow::fitPicture() {
         return;
     }
     SDL_GL_GetDrawableSize(s.window, &width, &height);
-    const PictureRect picture = s.fullscreen ? PictureRect{0, 0, width, height} : ::fitPicture(width, height, 4, 3);
+    const PictureRect picture =
+        s.fullscreen || coversAllDisplays_ ? PictureRect{0, 0, width, height} : ::fitPicture(width, height, 4, 3);
     if (picture.width == width && picture.height == height) {
         glDisable(GL_SCISSOR_TEST);
     } else {
@@ -126,7 +127,7 @@ void GLWindow::fitPicture() {
 
 void GLWindow::toggleDesktopFullscreen() {
     GLWindowState& s = *state_;
-    if (s.window == nullptr || s.offscreen || s.fullscreen || foreign_ != nullptr) return;
+    if (s.window == nullptr || s.offscreen || s.fullscreen || foreign_ != nullptr || coversAllDisplays_) return;
     const bool desktop =
         (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(s.window, desktop ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {

@@ -41,6 +41,10 @@ struct WindowRequest {
     // Let the display blank and the screen saver start while the window is up, as a screen saver's
     // own frames must; otherwise the demo keeps the screen awake.
     bool allowScreenSaver = false;
+    // A screen saver's own window (Windows' /s): borderless and on top of everything, over every
+    // display at once, the pointer hidden, filled at its own shape. width, height and fullscreen
+    // are not used; no mode changes and no message box.
+    bool coverAllDisplays = false;
 };
 
 // An offscreen window of width x height, with `samples` samples per pixel (0: none).
@@ -98,7 +102,7 @@ public:
 
     // A window given by another program: its frames fill it at its own shape, rather than the
     // demo's 4:3 picture fitted into a window of the demo's own.
-    bool drawsAtWindowShape() const { return foreign_ != nullptr; }
+    bool drawsAtWindowShape() const { return foreign_ != nullptr || coversAllDisplays_; }
     // The window given by another program has gone (found by fitPicture()); nothing more can be
     // shown.
     bool windowGone() const { return foreignGone_; }
@@ -125,6 +129,7 @@ private:
     // multisampled framebuffer object of the window's size and copied into the window.
     bool foreignFramebuffer_ = false;
     bool fitForeignFramebuffer(int width, int height);
+    bool coversAllDisplays_ = false;
     std::string error_;
 };
 

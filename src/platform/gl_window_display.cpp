@@ -8,6 +8,7 @@
 #include "platform/gl_window.h"
 #include "platform/gl_window_state.h"
 #include "platform/system_services.h"
+#include "platform/virtual_screen.h"
 
 // The window on a display: a real window (or full screen with a mode change) and its context, with
 // multisampling and vertical sync when the driver gives them.
@@ -16,6 +17,8 @@ namespace {
 
 struct Attempt {
     GLWindowState* state;
+    int x;
+    int y;
     int width;
     int height;
     Uint32 flags;
@@ -44,9 +47,7 @@ bool tryWindow(int samples, void* context) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    // Centred on the first display, which a full-screen window then fills.
-    SDL_Window* window = SDL_CreateWindow("Halcyone :: Mirelight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          a->width, a->height, a->flags);
+    SDL_Window* window = SDL_CreateWindow("Halcyone :: Mirelight", a->x, a->y, a->width, a->height, a->flags);
     if (window == nullptr) {
         *a->error = SDL_GetError();
         return false;
@@ -104,6 +105,17 @@ bool fullscreenModeInForce(SDL_Window* window, int width, int height, std::strin
     return true;
 }
 
+// Every display's bounds together, in desktop coordinates.
+ScreenRect allDisplays() {
+    std::vector<ScreenRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return boundingRect(displays);
+}
+
 }  // namespace
 
 bool GLWindow::createOnDisplay(const WindowRequest& request) {
@@ -124,14 +136,30 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    const int width = request.width;
-    const int height = request.height;
+    // Centred on the first display, which a full-screen window then fills; a screen saver's over all.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = request.width;
+    int height = request.height;
+    if (request.coverAllDisplays) {
+        const ScreenRect all = allDisplays();
+        if (all.width <= 0 || all.height <= 0) {
+            error_ = "the video system reports no display to cover";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        x = all.x;
+        y = all.y;
+        width = all.width;
+        height = all.height;
+    }
     // Created hidden: the VSYNC warning, when there is one, comes before the window shows. On a
     // scaled desktop the drawable has the display's own pixels, which fitPicture() fills, rather than
     // a smaller picture the compositor would stretch.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_DisplayMode mode{};
-    if (request.fullscreen) {
+    if (request.coverAllDisplays) {
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    } else if (request.fullscreen) {
         if (!fullscreenMode(width, height, &mode, &error_)) return false;
         flags |= SDL_WINDOW_FULLSCREEN;
     } else {
@@ -139,7 +167,7 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     }
 
     std::string lastError;
-    Attempt attempt{state_.get(), width, height, flags, &lastError};
+    Attempt attempt{state_.get(), x, y, width, height, flags, &lastError};
     samples_ = chooseMultisampleFormat(request.samples, tryWindow, &attempt);
     if (samples_ < 0) {
         samples_ = 0;
@@ -154,6 +182,9 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
         }
         state_->fullscreen = true;
         SDL_ShowCursor(SDL_DISABLE);
+    } else if (request.coverAllDisplays) {
+        coversAllDisplays_ = true;
+        SDL_ShowCursor(SDL_DISABLE);
     } else {
         SDL_ShowCursor(SDL_ENABLE);
     }
@@ -164,13 +195,14 @@ bool GLWindow::createOnDisplay(const WindowRequest& request) {
     SDL_DisplayMode current{};
     if (!request.fullscreen && SDL_GetCurrentDisplayMode(0, &current) == 0) refresh = current.refresh_rate;
     pacer_ = FramePacer(refresh);
-    if (!vsync_) showVsyncWarning();
+    // Nobody may be there to answer a box in front of a screen saver: the timer paces its frames.
+    if (!vsync_ && !request.coverAllDisplays) showVsyncWarning();
 
     if (!request.allowScreenSaver) SDL_DisableScreenSaver();
     SDL_ShowWindow(window);
     // Asked again once the window is mapped: a window manager may place a window that was created
     // hidden where it likes when it first maps it, and honours a move of a mapped one.
-    if (!request.fullscreen) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (!request.fullscreen) SDL_SetWindowPosition(window, x, y);
     SDL_RaiseWindow(window);
     if (request.fullscreen && !fullscreenModeInForce(window, width, height, &error_)) {
         leaveFullscreen();

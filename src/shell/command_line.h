@@ -42,6 +42,9 @@ struct CommandLine {
     bool sound = false;
     bool maxFpsGiven = false;
     int maxFps = 0;
+    // Windows' screen saver (halcyone.scr /s): a window of the saver's own over every display, ended
+    // by any key, click, mouse movement or loss of focus. Set by the saver's arguments, not an option.
+    bool saverWindow = false;
 
     bool help = false;
     bool version = false;
@@ -50,7 +53,7 @@ struct CommandLine {
     bool listAudioDevices() const { return audioDevice == "list"; }
     // Drawing in a window another program gave (a screen saver's): no dialog, endless, silent
     // unless --sound, frames capped.
-    bool saverMode() const { return root || windowIdGiven; }
+    bool saverMode() const { return root || windowIdGiven || saverWindow; }
     bool endlessPlay() const { return endless || saverMode(); }
     // Frames a second at most; 0: as the display paces them.
     int frameCap() const { return maxFpsGiven ? maxFps : saverMode() ? kSaverFrameCap : 0; }

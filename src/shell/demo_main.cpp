@@ -20,6 +20,7 @@
 #include "platform/desktop_names.h"    // Required for: setDesktopNames
 #include "platform/foreign_window.h"   // Required for: screenSaverRootWindow
 #include "platform/gl_window.h"        // Required for: WindowRequest, glWindow
+#include "platform/input.h"            // Required for: endOnAnyInput
 #include "platform/system_services.h"  // Required for: missingDisplayReason
 #include "run/demo_globals.h"          // Required for: tracks
 #include "run/demo_settings.h"         // Required for: DemoSettingsRecord, DemoSettings
@@ -171,7 +172,7 @@ int runDemo(const CommandLine& commandLine) {
         return 1;
     }
     NativeWindow givenWindow = 0;
-    if (saver) {
+    if (saver && !commandLine.saverWindow) {
         std::string reason;
         givenWindow = commandLine.root ? screenSaverRootWindow(&reason) : NativeWindow(commandLine.windowId);
         if (givenWindow == 0) {
@@ -201,6 +202,7 @@ int runDemo(const CommandLine& commandLine) {
     window.samples = DemoSettings.fsaaSamples;
     window.foreignWindow = givenWindow;
     window.allowScreenSaver = saver;
+    window.coverAllDisplays = commandLine.saverWindow;
     if (!glWindow.create(window)) {
         if (saver)
             std::fprintf(stderr, "halcyone: %s\n", printableName(glWindow.error()).c_str());
@@ -210,6 +212,7 @@ int runDemo(const CommandLine& commandLine) {
     }
     // The picture's size for the fonts and the first viewport: the window's own when it was given.
     if (saver) glWindow.drawableSize(&DemoSettings.width, &DemoSettings.height);
+    if (commandLine.saverWindow) endOnAnyInput();
     if (commandLine.verbose && saver) printSettings();
     FullscreenGuard fullscreenGuard;
     // A full-screen window owns the display's mode: from here on a signal stops the run at the next

@@ -39,15 +39,7 @@ fail() {
   exit 1
 }
 
-# Dialog units to the pixel at the centre of a control (8-point font: 6 x 13 px base units).
-unit_x() { echo $(( ($1 * 6 + 2) / 4 )); }
-unit_y() { echo $(( ($1 * 13 + 4) / 8 )); }
-centre() {  # x y width height (dialog units) -> "px py" inside the dialog's client area
-  local left top right bottom
-  left=$(unit_x "$1"); right=$(unit_x $(( $1 + $3 )))
-  top=$(unit_y "$2"); bottom=$(unit_y $(( $2 + $4 )))
-  echo "$(( (left + right) / 2 )) $(( (top + bottom) / 2 ))"
-}
+source "$root/tests/e2e/lib/dialog_units.sh"
 # The template's rectangles of the controls the cases press.
 run_button=$(centre 7 149 58 15)
 quit_button=$(centre 7 167 58 15)

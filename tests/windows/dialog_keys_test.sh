@@ -5,6 +5,7 @@
 # The media are found in .\data by the program's own search. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
 source "$(dirname "$0")/../e2e/lib/wait_until.sh"
+source "$(dirname "$0")/../e2e/lib/dialog_units.sh"
 media=$(realpath "$3")
 [[ -d $media ]] || fail "no media in $3 (build/release/tools/make-media makes them)"
 [[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under scripts/test"
@@ -75,14 +76,6 @@ pixels() {
 
 # --- the dialog: Escape is ignored, the close box ends the program ---------------------------------
 # The dialog's controls, from its template in dialog units (6 x 13 px base units, 8-point font).
-unit_x() { echo $((($1 * 6 + 2) / 4)); }
-unit_y() { echo $((($1 * 13 + 4) / 8)); }
-centre() {
-  local left top right bottom
-  left=$(unit_x "$1"); right=$(unit_x $(($1 + $3)))
-  top=$(unit_y "$2"); bottom=$(unit_y $(($2 + $4)))
-  echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
-}
 run_button=$(centre 7 149 58 15)
 quit_button=$(centre 7 167 58 15)
 fullscreen_box=$(centre 13 19 48 10)

@@ -31,4 +31,11 @@ const char* bugReportHelp() {
            "what to include.\n";
 }
 
-const char* screenSaverHelp() { return ""; }
+const char* screenSaverHelp() {
+    return "  halcyone.scr beside halcyone.exe is the Windows screen saver (right-click it,\n"
+           "  Install). It takes the forms Windows passes: /s full screen over every\n"
+           "  display, ended by any key, click or mouse move; /p HWND a preview in that\n"
+           "  window; /c or nothing, its settings, kept in\n"
+           "  %APPDATA%\\Halcyone\\screensaver.ini. Options may follow the form:\n"
+           "  halcyone.scr /s --verbose.\n";
+}

@@ -7,7 +7,7 @@
 
 #include "os/windows/utf16.h"
 
-std::string programFolder() {
+std::string programFile() {
     // The path may be longer than MAX_PATH: the buffer grows until the whole of it fits.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -15,13 +15,17 @@ std::string programFolder() {
         if (n == 0) return "";
         if (n < path.size()) {
             path.resize(n);
-            break;
+            return narrowed(path);
         }
         if (path.size() >= 32768) return "";
         path.resize(path.size() * 2);
     }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::string() : narrowed(path.substr(0, slash));
+}
+
+std::string programFolder() {
+    const std::string path = programFile();
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The file seam on Windows: kinds of paths, binary and non-inherited descriptors, positioned I/O,
-// exclusive creation, replacing renames and nameless scratch files.
+// exclusive creation, replacing renames, nameless scratch files, and the user's settings folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,7 +13,9 @@
 
 #include "os/file_io.h"
 #include "os/file_status.h"
+#include "os/settings_folder.h"
 #include "seam_fixtures.h"
+#include "shell/screen_saver_settings.h"
 
 namespace {
 
@@ -226,4 +228,29 @@ TEST(WindowsFileIo, ScratchFilesStayInTheTempFolderAndGoWhenClosed) {
     search = FindFirstFileW(pattern.c_str(), &entry);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "the scratch file outlived its descriptor";
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+TEST(WindowsSettingsFolder, MakesTheFoldersAndKeepsTheSaverSettingsThere) {
+    ScratchFolder dir;
+    const std::string folder = dir.file("Roaming") + "\\Halcyone";
+    ASSERT_TRUE(makeFolders(folder)) << std::strerror(errno);
+    EXPECT_TRUE(makeFolders(folder));  // there already
+    writeText(dir.file("file"), "x");
+    errno = 0;
+    EXPECT_FALSE(makeFolders(dir.file("file")));
+    EXPECT_EQ(errno, ENOTDIR);
+
+    // Saved twice: the second replaces the first in place (a rename onto a taken name).
+    const std::string ini = folder + "\\screensaver.ini";
+    std::string error;
+    ASSERT_TRUE(saveScreenSaverSettings(ini, ScreenSaverSettings{true, 0, 20}, &error)) << error;
+    ASSERT_TRUE(saveScreenSaverSettings(ini, ScreenSaverSettings{false, 2, 60}, &error)) << error;
+    EXPECT_EQ(readWholeFile(ini), "[Halcyone]\r\nsound=0\r\nfsaa=2\r\nmax-fps=60\r\n");
+    std::string warning;
+    EXPECT_EQ(loadScreenSaverSettings(ini, &warning), (ScreenSaverSettings{false, 2, 60}));
+    EXPECT_EQ(warning, "");
+
+    // Kept where the user's roaming profile is.
+    const std::string file = userSettingsFile("screensaver.ini");
+    EXPECT_NE(file.find("\\Halcyone\\screensaver.ini"), std::string::npos) << file;
 }
