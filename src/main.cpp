@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     }
     commandLine.dataDir = media.folder;
 
+    // What every part of a render records, so that only parts of one build are joined.
+    commandLine.programVersion = std::string(HALCYONE_VERSION) + " (" + HALCYONE_GIT_COMMIT + ")";
     if (commandLine.printPlan) return printPlan(commandLine);
     if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
