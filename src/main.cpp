@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "build_info.h"              // Required for: HALCYONE_GIT_COMMIT
+#include "offline/join.h"            // Required for: runJoin
 #include "offline/offline_render.h"  // Required for: runOfflineRender
 #include "os/environment.h"          // Required for: environmentValue
 #include "os/media_places.h"         // Required for: systemMediaPlaces, userMediaFolder
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     // What every part of a render records, so that only parts of one build are joined.
     commandLine.programVersion = std::string(HALCYONE_VERSION) + " (" + HALCYONE_GIT_COMMIT + ")";
     if (commandLine.printPlan) return printPlan(commandLine);
+    if (commandLine.join()) return runJoin(commandLine);
     if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
 }
