@@ -34,14 +34,6 @@ constexpr int kPartialNames = 1000;
 
 void say(const std::string& line) { std::fprintf(stderr, "halcyone: %s\n", printableName(line).c_str()); }
 
-// What ffprobe says of one part.
-struct ProbedPart {
-    std::string path;
-    std::string codec;
-    std::int64_t packets = -1;
-    PartRecord record;
-};
-
 // Runs a tool to its end; false with a one-line reason. Its standard error's last line explains a
 // failure.
 bool runTool(const std::vector<std::string>& argv, int timeoutMs, std::string* error) {
@@ -73,8 +65,8 @@ std::string lower(std::string text) {
     return text;
 }
 
-// The part's picture codec, its packets counted by reading them all (a part cut short has fewer
-// than its index claims), and its record. False with the fault's line.
+}  // namespace
+
 bool probePart(const std::string& path, const std::string& scratch, ProbedPart* out, std::string* fault) {
     out->path = path;
     const std::string notAFile = whyNotAFileToRead(fileStatus(path));
@@ -125,6 +117,8 @@ bool probePart(const std::string& path, const std::string& scratch, ProbedPart* 
     return true;
 }
 
+namespace {
+
 std::string partTitle(const PartRecord& r) {
     return "part " + std::to_string(r.part) + " of " + std::to_string(r.parts);
 }
@@ -164,7 +158,7 @@ bool checkSet(const JoinRequest& request, const std::vector<ProbedPart>& parts, 
                      std::to_string(expected.first) + "-" + std::to_string(expected.end);
             return false;
         }
-        if (p.packets != p.record.span.count()) {
+        if (!p.whole()) {
             *fault = p.path + " is cut short: it holds " + std::to_string(std::max<std::int64_t>(0, p.packets)) +
                      " of its " + std::to_string(p.record.span.count()) + " frames";
             return false;

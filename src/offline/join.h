@@ -8,7 +8,26 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
+#include "offline/render_part.h"  // Required for: PartRecord
+
 struct CommandLine;
+
+// What ffprobe says of a video part: its picture codec, its packets counted by reading them all (a
+// part cut short has fewer than its index may claim), and its record.
+struct ProbedPart {
+    std::string path;
+    std::string codec;
+    std::int64_t packets = -1;
+    PartRecord record;
+    // All the frames its record names are in it.
+    bool whole() const { return packets == record.span.count(); }
+};
+
+// False with the fault's line: the file cannot be read, is no video, or holds no record. ffprobe's
+// answer goes through the file `scratch`, which must exist and is overwritten.
+bool probePart(const std::string& path, const std::string& scratch, ProbedPart* out, std::string* fault);
 
 struct JoinRequest {
     std::string output;
