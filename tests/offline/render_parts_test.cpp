@@ -249,3 +249,26 @@ TEST(RenderParts, APartNeedsASeedAndFramesEnoughForEveryPart) {
               std::string::npos)
         << r.err;
 }
+
+TEST(RenderParts, PartsDrawnByAnotherGlDriverAreJoinedWithAWarning) {
+    const ScratchMedia m;
+    std::vector<std::string> args = {"--join", m.dir.file("out.mp4")};
+    for (int k = 1; k <= 3; ++k) {
+        const std::string part = m.dir.file("p" + std::to_string(k) + ".mp4");
+        // Mesa's other software rasteriser stands in for a GPU or another Mesa.
+        const std::vector<std::string> environment = {k == 2 ? "GALLIUM_DRIVER=softpipe" : "GALLIUM_DRIVER=llvmpipe"};
+        const ProgramResult r = runProgram(
+            plus({HALCYONE_BINARY}, plus(tiny(m, "5"), {"--fsaa", "0", "--render", part, "--part", std::to_string(k) + "/3"})),
+            kTimeoutMs, environment);
+        ASSERT_EQ(r.status, 0) << r.err;
+        args.push_back(part);
+    }
+    args.insert(args.end(), {"--data", m.media});
+    const ProgramResult r = halcyone(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("halcyone: warning: the parts were drawn by different GL drivers (part 1 of 3: llvmpipe"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("part 2 of 3: softpipe"), std::string::npos) << r.err;
+    EXPECT_EQ(linesIn(r.err), 2) << r.err;
+}
