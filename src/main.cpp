@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "build_info.h"              // Required for: HALCYONE_GIT_COMMIT
+#include "offline/join.h"            // Required for: runJoin
 #include "offline/offline_render.h"  // Required for: runOfflineRender
+#include "offline/render_jobs.h"     // Required for: runRenderJobs
 #include "os/environment.h"          // Required for: environmentValue
 #include "os/media_places.h"         // Required for: systemMediaPlaces, userMediaFolder
 #include "os/printable_name.h"       // Required for: printableName
@@ -68,7 +70,11 @@ int main(int argc, char** argv) {
     }
     commandLine.dataDir = media.folder;
 
+    // What every part of a render records, so that only parts of one build are joined.
+    commandLine.programVersion = std::string(HALCYONE_VERSION) + " (" + HALCYONE_GIT_COMMIT + ")";
     if (commandLine.printPlan) return printPlan(commandLine);
+    if (commandLine.join()) return runJoin(commandLine);
+    if (commandLine.offline() && commandLine.jobsGiven) return runRenderJobs(commandLine);
     if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
 }

@@ -7,7 +7,7 @@
 
 #include "os/windows/utf16.h"
 
-std::string programFolder() {
+std::string programPath() {
     // The path may be longer than MAX_PATH: the buffer grows until the whole of it fits.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -20,8 +20,13 @@ std::string programFolder() {
         if (path.size() >= 32768) return "";
         path.resize(path.size() * 2);
     }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::string() : narrowed(path.substr(0, slash));
+    return narrowed(path);
+}
+
+std::string programFolder() {
+    const std::string self = programPath();
+    const size_t slash = self.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : self.substr(0, slash);
 }
 
 namespace {
