@@ -3,27 +3,21 @@
 # Every daemon runs in the foreground of a process group of its own and is stopped by its pid.
 #
 #   start_slurm_cluster DIR   exports SLURM_CONF for sbatch, squeue and scontrol
-#   stop_slurm_cluster        every daemon and whatever job step is still running (for the EXIT trap)
+#   stop_slurm_cluster        cancels what is left, then stops every daemon (for the EXIT trap)
 
 slurm_dir=""
 slurm_pids=()
 
 # free_port_pair: a port P such that P and P + 1 are both free (the nodes' ports are a range).
 free_port_pair() {
-  python3 - <<'PY'
-import socket
-for _ in range(100):
-    a = socket.socket(); a.bind(("127.0.0.1", 0)); port = a.getsockname()[1]
-    b = socket.socket()
-    try:
-        b.bind(("127.0.0.1", port + 1))
-    except OSError:
-        continue
-    finally:
-        a.close(); b.close()
-    print(port)
-    break
-PY
+  perl -MIO::Socket::INET -e '
+    for (1 .. 100) {
+      my $a = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Proto => "tcp") or next;
+      my $b = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => $a->sockport + 1, Proto => "tcp") or next;
+      print $a->sockport, "\n";
+      exit 0;
+    }
+    exit 1'
 }
 
 start_slurm_cluster() {
@@ -86,16 +80,29 @@ CONF
   done
 }
 
+# slurm_steps: the job steps still running (slurmstepd, which each slurmd forks for a job).
+slurm_steps() {
+  local pid
+  for pid in "${slurm_pids[@]:1}"; do ps -o pid= --ppid "$pid" 2>/dev/null || true; done
+}
+
 stop_slurm_cluster() {
-  local pid child
-  for pid in "${slurm_pids[@]}"; do
-    # A job step runs under slurmstepd, which slurmd forks (and which puts the job in a session of
-    # its own): stop what is below each daemon first.
-    for child in $(ps -o pid= --ppid "$pid" 2>/dev/null || true); do kill -KILL "$child" 2>/dev/null || true; done
-    kill -TERM "$pid" 2>/dev/null || true
+  [[ ${#slurm_pids[@]} -gt 0 ]] || return 0
+  local jobs pid step sid
+  jobs=$(squeue -h -o %A 2>/dev/null || true)
+  [[ -z $jobs ]] || scancel --full $jobs 2>/dev/null || true
+  local deadline=$((SECONDS + 20))
+  while [[ -n $(slurm_steps) ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  # A step that would not end: it and its job's session (slurmstepd starts the job in one of its own).
+  for step in $(slurm_steps); do
+    for sid in $(ps -o sid= --ppid "$step" 2>/dev/null || true); do
+      kill -KILL $(ps -o pid= -s "$sid" 2>/dev/null || true) 2>/dev/null || true
+    done
+    kill -KILL "$step" 2>/dev/null || true
   done
+  for pid in "${slurm_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   for pid in "${slurm_pids[@]}"; do
-    local deadline=$((SECONDS + 20))
+    deadline=$((SECONDS + 20))
     while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

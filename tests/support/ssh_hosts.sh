@@ -15,9 +15,10 @@ hosts_dir=""
 hosts_count=0
 hosts_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# free_tcp_port: a port nobody listens on now (the kernel's choice for a socket bound to port 0).
+# free_tcp_port: a port free now on 127.0.0.1 (the kernel's choice for a socket bound to port 0; perl
+# is there wherever GNU parallel is).
 free_tcp_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  perl -MIO::Socket::INET -e 'print IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Proto => "tcp")->sockport, "\n"'
 }
 
 start_ssh_hosts() {
