@@ -34,7 +34,7 @@ done
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # Two-second songs: a demo of about nine seconds.
-media=$work/media
+media="$work/media's folder"  # a name the remote shell must be given quoted
 "$make_media" "$media" --seconds 2 > /dev/null 2>&1 || fail "make-media"
 parts=3
 render=(--seed 7 --data "$media" --size 320x240 --fps 30)
