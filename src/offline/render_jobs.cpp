@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "io/output_target.h"     // Required for: whyNotReplaceable
 #include "io/png_sequence.h"      // Required for: PngSequence::fileName
 #include "io/progress_bar.h"      // Required for: ProgressBar
 #include "io/staged_path.h"       // Required for: StagedPath
@@ -361,6 +362,12 @@ int runRenderJobs(const CommandLine& c) {
         say("a video needs an even width and height (" + std::to_string(width) + "x" + std::to_string(height) +
             " given); use --size");
         return 2;
+    }
+    // A name that must not be replaced is refused before anything is drawn, as by one process.
+    const std::string notReplaceable = plan.video ? whyNotReplaceable(plan.output) : std::string();
+    if (!notReplaceable.empty()) {
+        say("cannot write " + plan.output + ": " + notReplaceable);
+        return 1;
     }
     if (programPath().empty()) {
         say("cannot start the parts: the system does not say where this program is; use --jobs 1");
