@@ -256,7 +256,8 @@ TEST(RenderParts, PartsDrawnByAnotherGlDriverAreJoinedWithAWarning) {
     for (int k = 1; k <= 3; ++k) {
         const std::string part = m.dir.file("p" + std::to_string(k) + ".mp4");
         // Mesa's other software rasteriser stands in for a GPU or another Mesa.
-        const std::vector<std::string> environment = {k == 2 ? "GALLIUM_DRIVER=softpipe" : "GALLIUM_DRIVER=llvmpipe"};
+        std::vector<std::string> environment;
+        if (k == 2) environment.push_back("GALLIUM_DRIVER=softpipe");
         const ProgramResult r = runProgram(
             plus({HALCYONE_BINARY}, plus(tiny(m, "5"), {"--fsaa", "0", "--render", part, "--part", std::to_string(k) + "/3"})),
             kTimeoutMs, environment);
