@@ -341,7 +341,12 @@ int finishedCount(const std::vector<bool>& finished) { return int(std::count(fin
 
 }  // namespace
 
-int defaultRenderJobs() { return std::max(1, int(std::lround(double(usableCores()) / kCoresPerRender))); }
+int defaultRenderJobs() {
+    const int cores = usableCores();
+    // Even on two cores one process leaves a good part of them idle (1.5 of 2 busy), and two side
+    // by side finished sooner (bench/render_jobs_bench.sh).
+    return cores <= 1 ? 1 : std::max(2, int(std::lround(double(cores) / kCoresPerRender)));
+}
 
 int runRenderJobs(const CommandLine& c) {
     const int jobs = c.jobs > 0 ? c.jobs : defaultRenderJobs();
