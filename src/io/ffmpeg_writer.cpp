@@ -178,7 +178,8 @@ bool FfmpegWriter::spawn(const VideoFormat& format, std::string* error) {
     // ffmpeg closes the file properly.
     const int spawned = child_->start(arguments(format));
     if (spawned == 0) {
-        videoOpen_ = soundOpen_ = true;
+        videoOpen_ = true;
+        soundOpen_ = format.withSound;
         return true;
     }
     *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "io/output_target.h"     // Required for: whyNotReplaceable
 #include "io/png_sequence.h"      // Required for: PngSequence::fileName
 #include "io/progress_bar.h"      // Required for: ProgressBar
 #include "io/staged_path.h"       // Required for: StagedPath
@@ -340,7 +341,12 @@ int finishedCount(const std::vector<bool>& finished) { return int(std::count(fin
 
 }  // namespace
 
-int defaultRenderJobs() { return std::max(1, int(std::lround(double(usableCores()) / kCoresPerRender))); }
+int defaultRenderJobs() {
+    const int cores = usableCores();
+    // Even on two cores one process leaves a good part of them idle (1.5 of 2 busy), and two side
+    // by side finished sooner (bench/render_jobs_bench.sh).
+    return cores <= 1 ? 1 : std::max(2, int(std::lround(double(cores) / kCoresPerRender)));
+}
 
 int runRenderJobs(const CommandLine& c) {
     const int jobs = c.jobs > 0 ? c.jobs : defaultRenderJobs();
@@ -361,6 +367,12 @@ int runRenderJobs(const CommandLine& c) {
         say("a video needs an even width and height (" + std::to_string(width) + "x" + std::to_string(height) +
             " given); use --size");
         return 2;
+    }
+    // A name that must not be replaced is refused before anything is drawn, as by one process.
+    const std::string notReplaceable = plan.video ? whyNotReplaceable(plan.output) : std::string();
+    if (!notReplaceable.empty()) {
+        say("cannot write " + plan.output + ": " + notReplaceable);
+        return 1;
     }
     if (programPath().empty()) {
         say("cannot start the parts: the system does not say where this program is; use --jobs 1");

@@ -14,7 +14,8 @@
 struct CommandLine;
 
 // The processes that keep this machine's cores busy: its usable cores over the cores one render
-// keeps busy (kCoresPerRender), at least one.
+// keeps busy (kCoresPerRender), rounded; at least two where there are two cores or more, one on
+// a single core.
 int defaultRenderJobs();
 // Measured: one render at 1280x720, --fsaa 4, keeps this many cores busy (bench/).
 constexpr double kCoresPerRender = 3.9;

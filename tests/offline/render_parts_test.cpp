@@ -137,7 +137,8 @@ TEST(RenderParts, AVideoJoinedFromThreePartsIsTheWholeRenderToTheFrame) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> parts;
     for (int k = 1; k <= 3; ++k) {
-        parts.push_back(m.dir.file("p" + std::to_string(k) + ".mp4"));
+        // A quote and a space in a name must reach ffmpeg's list of parts intact.
+        parts.push_back(m.dir.file(k == 2 ? "part two's.mp4" : "p" + std::to_string(k) + ".mp4"));
         r = halcyone(plus(plus(tiny(m, "9"), range), {"--render", parts.back(), "--part", std::to_string(k) + "/3"}));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(streamOfType(probeStreams(parts.back()), "audio").empty()) << "a part holds no sound";
@@ -256,7 +257,8 @@ TEST(RenderParts, PartsDrawnByAnotherGlDriverAreJoinedWithAWarning) {
     for (int k = 1; k <= 3; ++k) {
         const std::string part = m.dir.file("p" + std::to_string(k) + ".mp4");
         // Mesa's other software rasteriser stands in for a GPU or another Mesa.
-        const std::vector<std::string> environment = {k == 2 ? "GALLIUM_DRIVER=softpipe" : "GALLIUM_DRIVER=llvmpipe"};
+        std::vector<std::string> environment;
+        if (k == 2) environment.push_back("GALLIUM_DRIVER=softpipe");
         const ProgramResult r = runProgram(
             plus({HALCYONE_BINARY}, plus(tiny(m, "5"), {"--fsaa", "0", "--render", part, "--part", std::to_string(k) + "/3"})),
             kTimeoutMs, environment);
