@@ -41,6 +41,9 @@ expect 1 "no media folder at 'nowhere'" --sshloginfile hosts --parts 3 --data no
 expect 1 "cannot read the sshloginfile 'missing'" --sshloginfile missing --parts 3 --data "$media" out.mp4
 echo ":" > local-hosts
 expect 1 "the sshloginfile names this machine" --sshloginfile local-hosts --parts 3 --data "$media" out.mp4
+mkdir 'braces{= 1 =}'
+expect 1 "'.*braces\{= 1 =\}' holds a brace" --sshloginfile hosts --parts 3 --data 'braces{= 1 =}' out.mp4
+expect 1 "'a\{\}b' holds a brace" "${ssh[@]}" --halcyone 'a{}b' out.mp4
 rm -rf out.mp4.farm
 [[ ! -e out.mp4 ]] || fail "a refused command line wrote out.mp4"
 
