@@ -44,6 +44,8 @@ expect 1 "the sshloginfile names this machine" --sshloginfile local-hosts --part
 mkdir 'braces{= 1 =}'
 expect 1 "'.*braces\{= 1 =\}' holds a brace" --sshloginfile hosts --parts 3 --data 'braces{= 1 =}' out.mp4
 expect 1 "'a\{\}b' holds a brace" "${ssh[@]}" --halcyone 'a{}b' out.mp4
+mkdir folder.mp4
+expect 1 "'.*folder.mp4' is not a regular file" "${ssh[@]}" folder.mp4
 rm -rf out.mp4.farm
 [[ ! -e out.mp4 ]] || fail "a refused command line wrote out.mp4"
 
