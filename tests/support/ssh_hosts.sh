@@ -57,6 +57,13 @@ MaxSessions 100
 LogLevel ERROR
 ForceCommand $hosts_support/host_session.sh $h $cpus
 CONF
+    # sshd passes no environment on: the sanitizers' settings of this test reach the host's sessions
+    # through a file of its own (a machine's login would give it its own).
+    local name
+    : > "$h/env"
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+      [[ -z ${!name:-} ]] || printf 'export %s=%q\n' "$name" "${!name}" >> "$h/env"
+    done
     echo "[127.0.0.1]:$port $(cut -d' ' -f1,2 "$h/host_key.pub")" >> "$hosts_dir/known_hosts"
     echo "127.0.0.1:$port" >> "$hosts_dir/sshloginfile"
     # Its own process group, so that the listener and nothing else is what stop kills first.
