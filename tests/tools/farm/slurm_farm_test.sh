@@ -21,7 +21,8 @@ grep -q 'squeue -j [0-9]*,[0-9]*' "$work/array.err" || fail "no word of the jobs
 wait_until 180 test -f "$work/array.mp4" || fail "the join job wrote no video: $(squeue 2>&1; cat "$work"/array.mp4.farm/log/*.log)"
 same_video "$work/reference.mp4" "$work/array.mp4"
 
-# Part 2's task fails once: the join does not run, part 2 is named with the way to render it again.
+# The task of part 2 fails once: the join does not run, and part 2 is named with the way to render
+# it again.
 printf '#!/bin/bash\nif [[ " $* " == *" --part 2/%s "* && ! -e %q ]]; then echo "node trouble" >&2; exit 1; fi\nexec %q "$@"\n' \
   "$parts" "$work/mended" "$halcyone" > "$work/flaky-halcyone"
 chmod +x "$work/flaky-halcyone"
