@@ -1,6 +1,6 @@
 # What `cmake --install` puts in place, in two components that scripts/package turns into two Debian
 # packages (cmake/package.cmake):
-#   program: bin/halcyone, bin/halcyone-make-media, their manual pages, the desktop entry, the icon at
+#   program: bin/halcyone, bin/halcyone-make-media, bin/halcyone-farm, their manual pages, the desktop entry, the icon at
 #            the hicolor sizes and share/doc/halcyone (copyright, changelog, README)
 #            and the XScreenSaver hack: libexec/xscreensaver/halcyone (a link to bin/halcyone) with
 #            its settings, share/xscreensaver/config/halcyone.xml
@@ -23,6 +23,7 @@ install(CODE "
   list(REMOVE_ITEM CMAKE_INSTALL_MANIFEST_FILES \"\${built}\")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${named}\")
 " COMPONENT program)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/halcyone-farm DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/halcyone.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT program)
 
@@ -50,6 +51,7 @@ install(DIRECTORY ${ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolo
 include(${CMAKE_CURRENT_LIST_DIR}/manpages.cmake)
 halcyone_manpage(halcyone halcyone 6 "${HALCYONE_SUMMARY}")
 halcyone_manpage(make-media halcyone-make-media 1 "write the sample songs and pictures for halcyone")
+halcyone_manpage(${CMAKE_BINARY_DIR}/halcyone-farm halcyone-farm 1 "render a halcyone video on several machines")
 
 include(${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake)
 halcyone_package_docs(halcyone program)

@@ -32,11 +32,12 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: SDL opens libGL.so.1 (windows) and libEGL.so.1 (offscreen renders)
 # at run time, and the bitmap font falls back to DejaVu. Mesa's drivers, whose llvmpipe draws where
 # no GPU driver does, are recommended for machines whose GL comes from another vendor. Videos need
-# the ffmpeg program.
+# the ffmpeg program. halcyone-farm hands parts out through GNU parallel over ssh, with rsync (or to
+# Slurm, which a cluster brings along).
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "libgl1, libegl1, fonts-dejavu-core")
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "halcyone-data, libgl1-mesa-dri, ffmpeg")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "halcyone-data, libgl1-mesa-dri, ffmpeg, parallel, openssh-client, rsync")
 # The program is also an XScreenSaver hack (libexec/xscreensaver/halcyone).
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "xscreensaver")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS "xscreensaver, slurm-client")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME halcyone-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)

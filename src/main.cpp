@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "build_info.h"              // Required for: HALCYONE_GIT_COMMIT
+#include "offline/join.h"            // Required for: runJoin
 #include "offline/offline_render.h"  // Required for: runOfflineRender
+#include "offline/render_jobs.h"     // Required for: runRenderJobs
 #include "os/environment.h"          // Required for: environmentValue
 #include "os/media_places.h"         // Required for: systemMediaPlaces, userMediaFolder
 #include "os/printable_name.h"       // Required for: printableName
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     std::string error;
     // Under a screen saver's name (halcyone.scr) the arguments are the saver's: /s, /p HWND, /c.
-    if (isScreenSaverProgramName(programFile())) {
+    if (isScreenSaverProgramName(programPath())) {
         const int status = startScreenSaver(arguments, &commandLine);
         if (status != kRunTheSaver) return status;
     } else if (!parseCommandLine(int(arguments.size()), argumentPointers.data(), &commandLine, &error)) {
@@ -74,7 +76,11 @@ int main(int argc, char** argv) {
     }
     commandLine.dataDir = media.folder;
 
+    // What every part of a render records, so that only parts of one build are joined.
+    commandLine.programVersion = std::string(HALCYONE_VERSION) + " (" + HALCYONE_GIT_COMMIT + ")";
     if (commandLine.printPlan) return printPlan(commandLine);
+    if (commandLine.join()) return runJoin(commandLine);
+    if (commandLine.offline() && commandLine.jobsGiven) return runRenderJobs(commandLine);
     if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
 }

@@ -60,14 +60,20 @@ std::vector<std::string> FfmpegWriter::arguments(const VideoFormat& f) const {
         program_, "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
         // picture: raw RGBA, bottom row first, from standard input
         "-f", "rawvideo", "-pix_fmt", "rgba", "-s", std::to_string(f.width) + "x" + std::to_string(f.height), "-r",
-        std::to_string(f.fps), "-i", "pipe:0",
+        std::to_string(f.fps), "-i", "pipe:0"};
+    if (f.withSound) {
         // sound: the mixer's floats from descriptor 3. No probing: ffmpeg opens its inputs
         // one after the other, and probing this one would wait for seconds of sound that only
         // come with later frames.
-        "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar", std::to_string(f.sampleRate), "-ac",
-        std::to_string(f.channels), "-i", soundInputArgument(), "-map", "0:v", "-map", "1:a"};
-    const std::vector<std::string> output = videoOutputArguments(staged_.path(), f.height);
+        const std::vector<std::string> sound = {"-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar",
+                                                std::to_string(f.sampleRate), "-ac", std::to_string(f.channels), "-i",
+                                                soundInputArgument(), "-map", "0:v", "-map", "1:a"};
+        a.insert(a.end(), sound.begin(), sound.end());
+    }
+    const std::vector<std::string> output = f.withSound ? videoOutputArguments(staged_.path(), f.height)
+                                                        : videoOnlyOutputArguments(staged_.path(), f.height, f.fps);
     a.insert(a.end(), output.begin(), output.end());
+    a.insert(a.end(), f.extraArguments.begin(), f.extraArguments.end());
     if (!outputFormat_.empty()) {
         a.push_back("-f");
         a.push_back(outputFormat_);
@@ -127,6 +133,7 @@ void FfmpegWriter::prepare(const std::string& path, const VideoFormat& format) {
     outputFormat_ = extensionOf(path).empty() ? "mp4" : "";
     frameBytes_ = size_t(format.width) * size_t(format.height) * 4;
     channels_ = format.channels;
+    withSound_ = format.withSound;
     // ffmpeg opens the picture input, then reads a whole packet of 1024 sound frames while opening
     // the sound input, before it takes a second frame: enough frames must fit in the queue for that
     // sound to be mixed, at any frame rate.
@@ -163,7 +170,7 @@ bool FfmpegWriter::claimPartial(std::string* error) {
 
 bool FfmpegWriter::spawn(const VideoFormat& format, std::string* error) {
     child_.reset(new ChildProcess);
-    if (!child_->makeInputs(2)) {
+    if (!child_->makeInputs(format.withSound ? 2 : 1)) {
         *error = "cannot start " + program_ + ": cannot make the pipes that feed it: " + std::strerror(errno);
         return false;
     }
@@ -171,7 +178,8 @@ bool FfmpegWriter::spawn(const VideoFormat& format, std::string* error) {
     // ffmpeg closes the file properly.
     const int spawned = child_->start(arguments(format));
     if (spawned == 0) {
-        videoOpen_ = soundOpen_ = true;
+        videoOpen_ = true;
+        soundOpen_ = format.withSound;
         return true;
     }
     *error = spawned == ENOENT ? "cannot start " + program_ + ": not found (install ffmpeg, or use --frames)"
@@ -188,9 +196,9 @@ bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) 
         const bool soundLeft = soundOffset_ < sound_.size();
         if (!frameLeft && !soundLeft) return true;
         const bool satisfied = frames_.size() <= keepFrames && (!drainSound || !soundLeft);
-        std::vector<bool> wanted(2, false), takes;
+        std::vector<bool> wanted(withSound_ ? 2 : 1, false), takes;
         wanted[kVideoInput] = frameLeft;
-        wanted[kSoundInput] = soundLeft;
+        if (withSound_) wanted[kSoundInput] = soundLeft;
         const int ready = child_->waitForInputs(wanted, &takes, satisfied ? 0 : kStallMs);
         if (ready < 0) {
             *error = failure(std::string("ffmpeg: ") + std::strerror(errno));
@@ -217,7 +225,7 @@ bool FfmpegWriter::pump(size_t keepFrames, bool drainSound, std::string* error) 
                 return false;
             }
         }
-        if (takes[kSoundInput]) {
+        if (withSound_ && takes[kSoundInput]) {
             const std::int64_t w =
                 child_->writeSome(kSoundInput, sound_.data() + soundOffset_, sound_.size() - soundOffset_);
             if (w > 0) {
@@ -239,6 +247,7 @@ bool FfmpegWriter::writeSound(const float* samples, std::int64_t frames, std::st
         *error = "ffmpeg is not running";
         return false;
     }
+    if (!withSound_) return true;
     // Drop what has gone out already before the queue grows.
     if (soundOffset_ > 0) {
         sound_.erase(sound_.begin(), sound_.begin() + std::ptrdiff_t(soundOffset_));

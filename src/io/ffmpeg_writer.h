@@ -31,6 +31,10 @@ struct VideoFormat {
     int fps = 60;
     int sampleRate = 44100;
     int channels = 2;
+    // False: the file holds the picture alone (a part of a render, joined later with its sound);
+    // no sound input is opened and writeSound() takes nothing.
+    bool withSound = true;
+    std::vector<std::string> extraArguments;  // output options added before the file's name
 };
 
 class FfmpegWriter {
@@ -100,6 +104,7 @@ private:
     bool soundOpen_ = false;
     size_t frameBytes_ = 0;
     int channels_ = 2;
+    bool withSound_ = true;
     size_t queueFrames_ = 2;
     std::deque<std::vector<unsigned char>> frames_;  // copies waiting for ffmpeg, front partly written
     size_t frameOffset_ = 0;

@@ -15,13 +15,14 @@ std::string PngSequence::fileName(std::int64_t index) {
     return name;
 }
 
-void PngSequence::start(const std::string& dir, int width, int height) {
+void PngSequence::start(const std::string& dir, int width, int height, std::int64_t firstIndex) {
     std::string ignored;
     finish(&ignored);
     dir_ = dir;
     width_ = width;
     height_ = height;
     next_ = 0;
+    firstIndex_ = firstIndex;
     stopping_ = false;
     failure_.clear();
     firstFailed_ = -1;
@@ -69,7 +70,7 @@ void PngSequence::run() {
         lock.unlock();
         std::string error;
         const bool ok =
-            failedBefore || writePng(dir_ + "/" + fileName(index), pixels_.data(), width_, height_, true, &error);
+            failedBefore || writePng(dir_ + "/" + fileName(firstIndex_ + index), pixels_.data(), width_, height_, true, &error);
         lock.lock();
         if (!ok && !failedBefore) {
             failure_ = error;

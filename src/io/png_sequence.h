@@ -19,7 +19,9 @@ public:
     // "0000000.png" for frame 0.
     static std::string fileName(std::int64_t index);
 
-    void start(const std::string& dir, int width, int height);
+    // The first frame handed over is written under fileName(firstIndex): a part of a render keeps
+    // the whole render's numbers.
+    void start(const std::string& dir, int width, int height, std::int64_t firstIndex = 0);
     // Copies the frame (rows bottom-up) for the writer once it has written the one before. False
     // once a write has failed, with that failure's one-line reason.
     bool write(const unsigned char* rgba, std::string* error);
@@ -37,6 +39,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::int64_t next_ = 0;
+    std::int64_t firstIndex_ = 0;
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -79,6 +79,13 @@ std::string ProgressBar::describeFitted(long done, long total, double elapsed, i
 }
 
 void ProgressBar::update(long done, double elapsed) {
+    if (machineLines_) {
+        if (done == lastPrinted_) return;
+        lastPrinted_ = done;
+        std::fprintf(out_, "%s%ld %ld\n", kMachineLinePrefix, done, total_);
+        std::fflush(out_);
+        return;
+    }
     if (terminal_) {
         if (drawn_ && elapsed - lastDraw_ < kRedrawSeconds) return;
         lastDraw_ = elapsed;
@@ -100,6 +107,10 @@ void ProgressBar::update(long done, double elapsed) {
 }
 
 void ProgressBar::finish(long done, double elapsed) {
+    if (machineLines_) {
+        update(done, elapsed);
+        return;
+    }
     if (terminal_) {
         drawn_ = false;
         update(done, elapsed);

@@ -13,6 +13,10 @@ public:
     // The terminal's width in columns; 0 (unknown) draws the full line with a 30-column bar.
     void setColumns(int columns) { columns_ = columns; }
     int columns() const { return columns_; }
+    // Progress for a program to read instead of a person: a line "halcyone-progress DONE TOTAL"
+    // whenever the count moves (the parent of a render split into parts reads its children's).
+    void setMachineLines(bool on) { machineLines_ = on; }
+    static constexpr const char* kMachineLinePrefix = "halcyone-progress ";
     // Text put before every report, such as "run-up to 0:30 ".
     void setLabel(const std::string& label) { label_ = label; }
 
@@ -43,4 +47,5 @@ private:
     long lastPrinted_ = -1;
     size_t lastWidth_ = 0;
     bool drawn_ = false;
+    bool machineLines_ = false;
 };

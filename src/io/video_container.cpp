@@ -64,3 +64,49 @@ std::string videoContainerList() {
     }
     return list;
 }
+
+namespace {
+
+const VideoContainer& containerOrMp4(const std::string& path) {
+    const VideoContainer* container = videoContainerFor(path);
+    return container != nullptr ? *container : *videoContainerFor(".mp4");
+}
+
+// The codec options for the picture ("-c:v ...") or for the sound ("-c:a ..."), which follow it.
+std::vector<std::string> codecArgumentsOf(const VideoContainer& container, bool sound) {
+    const std::vector<std::string>& all = container.codecArguments;
+    size_t soundStart = all.size();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == "-c:a") soundStart = i;
+    return sound ? std::vector<std::string>(all.begin() + std::ptrdiff_t(soundStart), all.end())
+                 : std::vector<std::string>(all.begin(), all.begin() + std::ptrdiff_t(soundStart));
+}
+
+}  // namespace
+
+std::vector<std::string> videoOnlyOutputArguments(const std::string& path, int height, int fps) {
+    const VideoContainer& container = containerOrMp4(path);
+    std::vector<std::string> a = pictureArguments(height);
+    const std::vector<std::string> picture = codecArgumentsOf(container, false);
+    a.insert(a.end(), picture.begin(), picture.end());
+    a.push_back("-an");
+    a.insert(a.end(), container.muxerArguments.begin(), container.muxerArguments.end());
+    const std::string extension = container.extension;
+    if (extension == ".mp4" || extension == ".mov") {
+        a.push_back("-movie_timescale");
+        a.push_back(std::to_string(fps * 1000));
+    }
+    return a;
+}
+
+std::vector<std::string> soundOutputArguments(const std::string& path) {
+    const VideoContainer& container = containerOrMp4(path);
+    std::vector<std::string> a = codecArgumentsOf(container, true);
+    a.insert(a.end(), container.muxerArguments.begin(), container.muxerArguments.end());
+    return a;
+}
+
+std::string videoCodecName(const std::string& path) {
+    const std::vector<std::string> picture = codecArgumentsOf(containerOrMp4(path), false);
+    return picture.size() >= 2 && picture[1] == "libvpx-vp9" ? "vp9" : "h264";
+}

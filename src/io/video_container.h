@@ -24,3 +24,16 @@ std::vector<std::string> videoOutputArguments(const std::string& path, int heigh
 
 // ".mp4, .mov, .mkv or .webm", for messages.
 std::string videoContainerList();
+
+// The same for a video without sound, to be joined with others into one (a part of a render): the
+// sound's options left out, and in MP4 and QuickTime files a time base that is a multiple of the
+// frame rate, so that the joined parts' durations add up to the frame exactly (the default keeps
+// milliseconds, which drift by a fraction of a frame at every seam).
+std::vector<std::string> videoOnlyOutputArguments(const std::string& path, int height, int fps);
+
+// ffmpeg's options for the sound alone in the container for this name (a join adds the sound to
+// video copied as it stands), and the file's own options.
+std::vector<std::string> soundOutputArguments(const std::string& path);
+
+// The codec ffprobe names for the picture of the container for this name: "h264" or "vp9".
+std::string videoCodecName(const std::string& path);

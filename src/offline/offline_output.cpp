@@ -11,7 +11,8 @@
 std::string OfflineOutput::frameFileName(std::int64_t index) { return PngSequence::fileName(index); }
 
 bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format,
-                         std::string* error) {
+                         std::string* error, const OfflineOutputNaming& naming) {
+    naming_ = naming;
     kind_ = kind;
     path_ = path;
     format_ = format;
@@ -19,7 +20,12 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
     soundAtFrame_.clear();
     switch (kind) {
         case OfflineOutputKind::None: return true;
-        case OfflineOutputKind::Video: return video_.start(path, format, error);
+        case OfflineOutputKind::Video: {
+            VideoFormat video = format;
+            video.withSound = !naming.videoOnly;
+            video.extraArguments = naming.videoArguments;
+            return video_.start(path, video, error);
+        }
         case OfflineOutputKind::Frames: {
             std::error_code failed;
             std::filesystem::create_directories(path, failed);
@@ -29,32 +35,33 @@ bool OfflineOutput::open(OfflineOutputKind kind, const std::string& path, const 
                 return false;
             }
             // Two renders into one folder would delete each other's frames and write one sound file.
-            if (!claim_.acquire(path + "/" + kClaimFileName)) {
+            const std::string claimFile = path + "/" + naming.claimFileName;
+            if (!claim_.acquire(claimFile)) {
                 *error = "cannot write frames to " + path + ": " +
                          (errno == EWOULDBLOCK
                               ? std::string("another render is writing into this folder")
-                              : "cannot claim it: " + path + "/" + kClaimFileName + ": " + std::strerror(errno));
+                              : "cannot claim it: " + claimFile + ": " + std::strerror(errno));
                 return false;
             }
             // Frames of an earlier, longer render would silently extend this one's sequence.
-            const std::string first = path + "/" + frameFileName(0);
+            const std::string first = path + "/" + frameFileName(naming.firstFrameIndex);
             const auto exists = [](const std::string& name) {
                 const FileStatus status = fileStatus(name);
                 return status.kind != FileKind::Missing && status.kind != FileKind::DanglingLink;
             };
-            if (exists(first) || exists(path + "/" + kSoundFileName)) {
-                *error = "cannot write frames to " + path +
-                         ": it holds an earlier render (0000000.png or sound.wav); remove it or choose another "
-                         "folder";
+            if (exists(first) || exists(path + "/" + naming.soundFileName)) {
+                *error = "cannot write frames to " + path + ": it holds an earlier render (" +
+                         frameFileName(naming.firstFrameIndex) + " or " + naming.soundFileName +
+                         "); remove it or choose another folder";
                 claim_.release();
                 return false;
             }
             // Opening the sound file also proves that the folder can be written.
-            if (!wav_.open(path + "/" + kSoundFileName, format.sampleRate, format.channels, error)) {
+            if (!wav_.open(path + "/" + naming.soundFileName, format.sampleRate, format.channels, error)) {
                 claim_.release();
                 return false;
             }
-            pngs_.start(path, format.width, format.height);
+            pngs_.start(path, format.width, format.height, naming.firstFrameIndex);
             return true;
         }
     }
@@ -120,7 +127,7 @@ void OfflineOutput::abandon(std::string* kept) {
     }
     // Frames past the last whole one would have no sound: they go. Only those this render wrote:
     // from the first that failed on, whatever stands at their names is not this render's.
-    for (std::int64_t i = whole; i < pngs_.framesWritten(); ++i) std::remove((path_ + "/" + frameFileName(i)).c_str());
+    for (std::int64_t i = whole; i < pngs_.framesWritten(); ++i) std::remove((path_ + "/" + frameFileName(naming_.firstFrameIndex + i)).c_str());
     claim_.release();
     if (whole > 0)
         *kept = "the first " + std::to_string(whole) + " frames and their sound are kept in " + path_ +

@@ -12,6 +12,17 @@
 
 enum class OfflineOutputKind { None, Video, Frames };
 
+// How one part of a render split into parts (--part) names what it writes: its frames keep the whole
+// render's numbers, its sound and its claim on the folder are its own, so that every part can write
+// into one folder; its video holds no sound (the join adds the sound of the whole).
+struct OfflineOutputNaming {
+    std::int64_t firstFrameIndex = 0;
+    std::string soundFileName = "sound.wav";
+    std::string claimFileName = ".halcyone-render.lock";
+    bool videoOnly = false;
+    std::vector<std::string> videoArguments;  // ffmpeg output options added for the file (metadata)
+};
+
 class OfflineOutput {
 public:
     // The WAV file written beside the frames.
@@ -22,7 +33,8 @@ public:
     static std::string frameFileName(std::int64_t index);
 
     // Checks the destination and opens it. False with a one-line reason.
-    bool open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format, std::string* error);
+    bool open(OfflineOutputKind kind, const std::string& path, const VideoFormat& format, std::string* error,
+              const OfflineOutputNaming& naming = OfflineOutputNaming());
     bool writeSound(const float* samples, std::int64_t frames, std::string* error);
     // rgba: the frame's rows bottom-up, alpha 255. The frame's sound begins where the sound written
     // so far ends.
@@ -46,6 +58,7 @@ private:
     OfflineOutputKind kind_ = OfflineOutputKind::None;
     std::string path_;
     VideoFormat format_;
+    OfflineOutputNaming naming_;
     FfmpegWriter video_;
     WavWriter wav_;
     PngSequence pngs_;

@@ -16,6 +16,7 @@
 #include "io/video_container.h"  // Required for: videoContainerFor, videoContainerList
 #include "offline/offline_mix.h"
 #include "offline/offline_timeline.h"
+#include "offline/render_part.h"
 #include "os/boot_ticks.h"   // Required for: bootTickCount
 #include "os/cpu_time.h"     // Required for: processTreeCpuSeconds
 #include "os/heap_policy.h"  // Required for: keepFreedHeapForReuse
@@ -57,13 +58,14 @@ std::string clockText(std::int64_t ms) {
 // Everything one render holds from its opening to its close.
 struct Render {
     explicit Render(const OfflineJob& j) : job(j) {}
-    const OfflineJob& job;
+    OfflineJob job;  // a part's --from becomes its first frame's time, for the messages
     OfflineMix mix;
     OfflineTimeline timeline;
     std::int64_t expectedFrames = 0;  // frames to write, unless interrupted
     OfflineOutput output;
     ManualClockSource manual;
     std::string error;  // the failure's one-line reason
+    PartRecord part;    // with --part: what the part records about itself
 };
 
 // What the frame loop leaves for the close.
@@ -182,6 +184,40 @@ bool startUp(Render* r) {
     return true;
 }
 
+// --part: only the part's span of the frames is written; what it records of itself.
+bool planPart(Render* r, const FrameSpan& range) {
+    OfflineJob& job = r->job;
+    const std::string name = "--part " + std::to_string(job.partIndex) + "/" + std::to_string(job.partCount);
+    if (range.count() < job.partCount) {
+        r->error = name + ": the time line holds " + std::to_string(range.count()) + " frames at " +
+                   std::to_string(job.fps) + " fps, fewer than the " + std::to_string(job.partCount) + " parts";
+        return false;
+    }
+    const FrameSpan span = partSpan(range, job.partIndex, job.partCount);
+    r->timeline.firstFrame = span.first;
+    r->timeline.endFrame = span.end;
+    r->expectedFrames = span.count();
+    if (span.first > 0) job.fromMs = int(span.first * 1000 / job.fps);
+    PartRecord& part = r->part;
+    part.version = job.programVersion;
+    part.seed = job.seed;
+    part.width = job.width;
+    part.height = job.height;
+    part.fps = job.fps;
+    part.fsaa = job.samples;
+    part.music = job.music;
+    part.media = mediaFingerprint(job.dataDir);
+    part.range = range;
+    part.span = span;
+    part.part = job.partIndex;
+    part.parts = job.partCount;
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    part.renderer = std::string(renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "unknown") + "; " +
+                    (version != nullptr ? reinterpret_cast<const char*>(version) : "unknown");
+    return true;
+}
+
 // The frames to draw and to write, now that the demo's length is known. False when --from/--to hold
 // none of them.
 bool planFrames(Render* r) {
@@ -201,6 +237,7 @@ bool planFrames(Render* r) {
         return false;
     }
     r->expectedFrames = lastFrameEnd - r->timeline.firstFrame;
+    if (job.partCount > 0) return planPart(r, {r->timeline.firstFrame, lastFrameEnd});
     return true;
 }
 
@@ -213,7 +250,16 @@ bool openOutput(Render* r) {
     format.channels = r->mix.channels();
     // From here on a signal only asks the loop to stop, so that what is written gets closed properly.
     catchInterrupt();
-    return r->output.open(r->job.output, r->job.path, format, &r->error);
+    OfflineOutputNaming naming;
+    if (r->job.partCount > 0) {
+        const PartRecord& part = r->part;
+        naming.firstFrameIndex = part.span.first - part.range.first;
+        naming.soundFileName = partSoundFileName(part.part, part.parts);
+        naming.claimFileName = partClaimFileName(part.part, part.parts);
+        naming.videoOnly = true;
+        naming.videoArguments = {"-metadata", "comment=" + part.text()};
+    }
+    return r->output.open(r->job.output, r->job.path, format, &r->error, naming);
 }
 
 // The song starts and the demo clock stands at 0, to be moved by hand.
@@ -415,8 +461,18 @@ OfflineResult renderOffline(const OfflineJob& job) {
     startClock(&render);
     ProgressBar progress(stderr, isTerminal(stderr), long(render.expectedFrames));
     progress.setColumns(ProgressBar::terminalColumns(stderr, std::getenv("COLUMNS")));
+    progress.setMachineLines(job.progressLines);
     const FramesRun run = runFrames(&render, &progress);
-    return closeRender(&render, run, &progress);
+    OfflineResult result = closeRender(&render, run, &progress);
+    // A part of frames says it is whole only once all of them and its sound are written.
+    if (result.status == 0 && job.partCount > 0 && job.output == OfflineOutputKind::Frames) {
+        std::string error;
+        if (!writePartRecord(job.path, render.part, &error)) {
+            std::fprintf(stderr, "halcyone: %s\n", printableName(error).c_str());
+            result.status = 1;
+        }
+    }
+    return result;
 }
 
 int runOfflineRender(const CommandLine& c) {
@@ -449,6 +505,10 @@ int runOfflineRender(const CommandLine& c) {
     job.music = !c.noMusic;
     job.seed = c.seedGiven ? c.seed : bootTickCount();
     job.dataDir = c.dataDir;
+    job.progressLines = c.progressLines;
+    job.partIndex = c.partIndex;
+    job.partCount = c.partCount;
+    job.programVersion = c.programVersion;
     std::fprintf(stderr, "halcyone: seed %u\n", job.seed);
 
     keepFreedHeapForReuse();

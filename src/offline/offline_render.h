@@ -27,6 +27,11 @@ struct OfflineJob {
     std::uint32_t seed = 0;
     std::string dataDir = "data";
     bool showProgress = true;
+    bool progressLines = false;  // the progress as lines for a program to read (io/progress_bar.h)
+    // --part K/N (offline/render_part.h): the K-th of N spans of the frames; 0 for the whole.
+    int partIndex = 0;
+    int partCount = 0;
+    std::string programVersion;  // recorded in a part, for the join to check
 };
 
 struct OfflineResult {

@@ -4,7 +4,7 @@
 
 // The folder holding this program's executable, or empty when the system does not say.
 std::string programFolder();
-// The executable's own path (what it was started as, whatever argv[0] says), or empty.
-std::string programFile();
+// The executable itself (to start this same program again), or empty when the system does not say.
+std::string programPath();
 // True when a program can be started from the path.
 bool isExecutableFile(const std::string& path);

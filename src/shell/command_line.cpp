@@ -59,10 +59,14 @@ const ValueOption kValueOptions[] = {
     {"--to", "--to takes a time: milliseconds, seconds with a fraction (12.5), MM:SS or HH:MM:SS"},
     {"--window-id", "--window-id takes a window id: hexadecimal (0x...) or decimal"},
     {"--max-fps", "--max-fps takes a number of frames a second from 0 (no cap) to 240"},
+    {"--part", "--part takes K/N: the K-th of N parts, 1 <= K <= N <= 10000, for instance 2/8"},
+    {"--join", "--join needs an output file, then the parts to join"},
+    {"--jobs", "--jobs takes a number of processes from 1 to 256, or 'auto'"},
 };
 
-const char* const kFlags[] = {"--no-dialog", "--windowed", "--fullscreen", "--no-music", "--verbose", "--print-plan",
-                              "--help",      "--version",  "--endless",    "--root",     "--sound"};
+const char* const kFlags[] = {"--no-dialog", "--windowed", "--fullscreen", "--no-music",    "--verbose",
+                              "--print-plan", "--help",    "--version",    "--endless",     "--root",
+                              "--sound",      "--progress-lines"};
 
 const char* complaintFor(const std::string& name) {
     for (const ValueOption& option : kValueOptions)
@@ -137,6 +141,7 @@ void addOptions(CLI::App& app, CommandLine& c) {
     flag("--no-music", &c.noMusic);
     flag("--verbose", &c.verbose);
     flag("--print-plan", &c.printPlan);
+    flag("--progress-lines", &c.progressLines);
     flag("-h,--help", &c.help);
     flag("-V,--version", &c.version);
 
@@ -191,6 +196,22 @@ void addOptions(CLI::App& app, CommandLine& c) {
     option("--from", [&c](const std::string& v) {
         if (!parseTimeArgument(v, &c.fromMs)) refuse(complaintFor("--from"));
         c.fromGiven = true;
+    });
+    option("--part", [&c](const std::string& v) {
+        const size_t slash = v.find('/');
+        std::int64_t k = 0, n = 0;
+        if (slash == std::string::npos || !parseInt(v.substr(0, slash), 1, 10000, &k) ||
+            !parseInt(v.substr(slash + 1), 1, 10000, &n) || k > n)
+            refuse(complaintFor("--part"));
+        c.partIndex = int(k);
+        c.partCount = int(n);
+    });
+    text("--join", &c.joinFile, nullptr);
+    option("--jobs", [&c](const std::string& v) {
+        std::int64_t n = 0;
+        if (v != "auto" && !parseInt(v, 1, 256, &n)) refuse(complaintFor("--jobs"));
+        c.jobsGiven = true;
+        c.jobs = int(n);
     });
     option("--to", [&c](const std::string& v) {
         if (!parseTimeArgument(v, &c.toMs)) refuse(complaintFor("--to"));
@@ -287,8 +308,59 @@ bool checkSaverCombination(const CommandLine& c, std::string* error) {
     return true;
 }
 
+// --part, --jobs and --join with the rest.
+bool checkPartsCombination(const CommandLine& c, std::string* error) {
+    if (c.join()) {
+        const struct {
+            bool given;
+            const char* name;
+        } others[] = {{c.offline(), c.renderFile.empty() ? "--frames" : "--render"},
+                      {c.printPlan, "--print-plan"},
+                      {c.partIndex > 0, "--part"},
+                      {c.jobsGiven, "--jobs"},
+                      {c.seedGiven, "--seed"},
+                      {c.fpsGiven, "--fps"},
+                      {c.sizeGiven, "--size"},
+                      {c.resolutionGiven, "--resolution"},
+                      {c.fsaaGiven, "--fsaa"},
+                      {c.fromGiven, "--from"},
+                      {c.toGiven, "--to"},
+                      {c.noMusic, "--no-music"},
+                      {c.progressLines, "--progress-lines"}};
+        for (const auto& other : others)
+            if (other.given) {
+                *error = std::string(other.name) + " does nothing with --join: the parts say what was rendered";
+                return false;
+            }
+        if (c.joinParts.empty()) {
+            *error = "--join needs the parts to join after the output file: --join OUT PART...";
+            return false;
+        }
+        return true;
+    }
+    const struct {
+        bool given;
+        const char* name;
+    } offlineOnly[] = {{c.partIndex > 0, "--part"}, {c.jobsGiven, "--jobs"}, {c.progressLines, "--progress-lines"}};
+    for (const auto& option : offlineOnly)
+        if (option.given && !c.offline()) {
+            *error = std::string(option.name) + " only applies with --render or --frames";
+            return false;
+        }
+    if (c.partIndex > 0 && c.jobsGiven) {
+        *error = "--part and --jobs exclude each other: --jobs renders all the parts itself";
+        return false;
+    }
+    if (c.partIndex > 0 && !c.seedGiven) {
+        *error = "--part needs --seed: every part of a render must draw the same run";
+        return false;
+    }
+    return true;
+}
+
 // The rules that concern more than one option.
 bool checkCombination(const CommandLine& c, std::string* error) {
+    if (!checkPartsCombination(c, error)) return false;
     if (!c.renderFile.empty() && !c.framesDir.empty()) {
         *error = "--render and --frames exclude each other";
         return false;
@@ -372,7 +444,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine* out, std::
         *error = rewordMismatch(e.what());
         return false;
     }
-    const std::vector<std::string> extras = app.remaining();
+    std::vector<std::string> extras = app.remaining();
+    if (c.join()) {
+        // --join's operands are the parts: the names after the options, and every name after "--".
+        std::vector<std::string> options;
+        for (const std::string& extra : extras)
+            (extra.size() > 1 && extra[0] == '-' ? options : c.joinParts).push_back(extra);
+        for (int i = optionCount + 1; i < argc; ++i) c.joinParts.push_back(argv[i]);
+        extras = options;
+        optionCount = argc;
+    }
     if (!extras.empty()) {
         // An argument that CLI11 could not place: the first one typed is the one to name.
         *error = unknownArgument(extras.front(), false);

@@ -2,6 +2,7 @@
 // The program's flags. With none the program behaves as designed: setup dialog, then the demo.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CommandLine {
     bool showDialog = true;
@@ -46,10 +47,22 @@ struct CommandLine {
     // by any key, click, mouse movement or loss of focus. Set by the saver's arguments, not an option.
     bool saverWindow = false;
 
+    // A render split into parts and joined (offline/render_part.h, offline/join.h,
+    // offline/render_jobs.h).
+    int partIndex = 0;  // --part K/N: K, from 1; 0 when not given
+    int partCount = 0;  // N
+    std::string joinFile;                // --join OUT
+    std::vector<std::string> joinParts;  // the parts named after it
+    bool jobsGiven = false;
+    int jobs = 0;                // --jobs N; 0 for "auto": as many as keep this machine's cores busy
+    bool progressLines = false;  // --progress-lines: progress as lines for a program to read
+    std::string programVersion;  // not an option: the version and commit, recorded in every part
+
     bool help = false;
     bool version = false;
 
     bool offline() const { return !renderFile.empty() || !framesDir.empty(); }
+    bool join() const { return !joinFile.empty(); }
     bool listAudioDevices() const { return audioDevice == "list"; }
     // Drawing in a window another program gave (a screen saver's): no dialog, endless, silent
     // unless --sound, frames capped.

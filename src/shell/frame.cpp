@@ -110,3 +110,10 @@ bool finishDemoFrame(int t) {
     Sound::setVolume(&tracks[RunPlan.currentSong], sineEnvelope(float(t), float(w.startMs), float(w.endMs), 8.0f));
     return t >= RunPlan.effectWindow[1].endMs + RunPlan.endTailMs;
 }
+
+int soundOnlyDemoFrame() {
+    demoClock.update();
+    const int t = int(demoClock.timeMs());
+    switchSongs(t);
+    return t;
+}

@@ -31,3 +31,8 @@ int advanceDemoFrame();
 // After the frame has been presented: the current song's volume envelope. True when the time line
 // (both effects and the tail) has ended.
 bool finishDemoFrame(int t);
+
+// A frame neither drawn nor shown, for the sound alone (the sound of a joined render, mixed once):
+// the clock moves and the songs switch exactly as in drawDemoFrame, so that finishDemoFrame(t),
+// called after it as after a drawn frame, shapes the songs as in a render. Returns t.
+int soundOnlyDemoFrame();

@@ -25,6 +25,7 @@
 #include "support/media_probe.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
+#include "support/scratch_media.h"
 
 namespace {
 
@@ -119,14 +120,12 @@ TEST(OfflineFaults, EachSignalStopsARenderAndKeepsWhatWasWritten) {
 }
 
 TEST(OfflineFaults, ASignalDuringStartUpEndsItAtOnceWritingNothing) {
-    ScratchDir dir;
-    const std::string media = dir.file("media");
-    std::filesystem::create_directories(media);
-    MediaFolderOptions songsOnly;
-    songsOnly.songSeconds = 1.0;
+    MediaFolderOptions songsOnly = ScratchMedia::shortSongs();
     songsOnly.pictures = false;
+    const ScratchMedia scratch(songsOnly);
+    const ScratchDir& dir = scratch.dir;
+    const std::string& media = scratch.media;
     std::string error;
-    ASSERT_TRUE(writeMediaFolder(media, songsOnly, &error)) << error;
     // Pictures of the largest usable size, noise so that they decode slowly: loading takes seconds.
     std::vector<unsigned char> noise(size_t(2048) * 2048 * 3);
     unsigned seed = 1;

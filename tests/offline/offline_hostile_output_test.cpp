@@ -21,27 +21,15 @@
 #include "io/ffmpeg_writer.h"
 #include "offline/offline_output.h"
 #include "os/posix/spawn.h"
-#include "support/media_folder.h"
 #include "support/media_probe.h"
 #include "support/running_program.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_media.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 240000;
 
-struct Fixture {
-    ScratchDir dir;
-    std::string media;
-
-    Fixture() : media(dir.file("media")) {
-        std::filesystem::create_directories(media);
-        MediaFolderOptions shortSongs;
-        shortSongs.songSeconds = 1.0;
-        std::string error;
-        EXPECT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
-    }
-
+struct Fixture : ScratchMedia {
     // A short render: two frames a second, the first second only.
     std::vector<std::string> shortRender(const std::string& flag, const std::string& out) const {
         return {HALCYONE_BINARY, "--size", "320x240", "--fps", "2",  "--seed", "3",

@@ -12,27 +12,15 @@
 #include <vector>
 
 #include "offline/offline_output.h"
-#include "support/media_folder.h"
 #include "support/media_probe.h"
 #include "support/running_program.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_media.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 240000;
 
-struct Fixture {
-    ScratchDir dir;
-    std::string media;
-
-    Fixture() : media(dir.file("media")) {
-        std::filesystem::create_directories(media);
-        MediaFolderOptions shortSongs;
-        shortSongs.songSeconds = 1.0;
-        std::string error;
-        EXPECT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
-    }
-};
+using Fixture = ScratchMedia;
 
 ProgramResult halcyone(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
     args.insert(args.begin(), HALCYONE_BINARY);

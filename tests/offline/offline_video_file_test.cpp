@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/media_folder.h"
 #include "support/media_probe.h"
 #include "support/running_program.h"
-#include "support/scratch_dir.h"
+#include "support/scratch_media.h"
 
 namespace {
 
@@ -45,13 +44,9 @@ int indexOf(const std::vector<std::string>& types, const std::string& type) {
 }  // namespace
 
 TEST(OfflineVideoFile, RendersTagTheirColoursAndMp4AndMovPutTheIndexFirst) {
-    ScratchDir dir;
-    const std::string media = dir.file("media");
-    std::filesystem::create_directories(media);
-    MediaFolderOptions shortSongs;
-    shortSongs.songSeconds = 1.0;
-    std::string error;
-    ASSERT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
+    const ScratchMedia scratch;
+    const ScratchDir& dir = scratch.dir;
+    const std::string& media = scratch.media;
 
     const struct {
         const char* name;

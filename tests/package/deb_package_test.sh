@@ -30,7 +30,7 @@ recommends=$(field Recommends)
 for needed in libsdl2-2.0-0 libgl1 libegl1 fonts-dejavu-core; do
   grep -Eq "(^|, )$needed( |,|$)" <<< "$depends" || fail "Depends lacks $needed: $depends"
 done
-for wanted in halcyone-data libgl1-mesa-dri ffmpeg; do
+for wanted in halcyone-data libgl1-mesa-dri ffmpeg parallel openssh-client rsync; do
   grep -Eq "(^|, )$wanted( |,|$)" <<< "$recommends" || fail "Recommends lacks $wanted: $recommends"
 done
 [[ $(field Description | wc -l) -gt 3 ]] || fail "no long description: $(field Description)"
@@ -40,6 +40,7 @@ dpkg-deb -x "$deb" "$root"
 doc=$root/usr/share/doc/halcyone
 for file in usr/bin/halcyone usr/bin/halcyone-make-media usr/share/man/man6/halcyone.6.gz \
   usr/share/man/man1/halcyone-make-media.1.gz usr/share/applications/halcyone.desktop \
+  usr/bin/halcyone-farm usr/share/man/man1/halcyone-farm.1.gz \
   usr/share/icons/hicolor/48x48/apps/halcyone.png usr/share/icons/hicolor/256x256/apps/halcyone.png \
   usr/share/doc/halcyone/copyright usr/share/doc/halcyone/changelog.gz usr/share/doc/halcyone/README.md.gz; do
   [[ -s "$root/$file" ]] || fail "$file missing from the package"
@@ -95,6 +96,10 @@ sed -n '/^\.SH EXAMPLES/,/^\.SH/p' <<< "$page" | grep -E '^halcyone .*halcyone' 
 tool_page=$(zcat "$root/usr/share/man/man1/halcyone-make-media.1.gz")
 grep -A1 '^\.SH NAME' <<< "$tool_page" | grep -q '^halcyone-make-media \\- ' || fail "halcyone-make-media(1) NAME"
 grep -q '^\.SH "EXIT STATUS"' <<< "$tool_page" || fail "halcyone-make-media(1) has no EXIT STATUS"
+farm_page=$(zcat "$root/usr/share/man/man1/halcyone-farm.1.gz")
+grep -A1 '^\.SH NAME' <<< "$farm_page" | grep -q '^halcyone-farm \\- ' || fail "halcyone-farm(1) NAME"
+grep -q '^\.SH EXAMPLES' <<< "$farm_page" && grep -q '^\.SH "EXIT STATUS"' <<< "$farm_page" ||
+  fail "halcyone-farm(1) lacks EXAMPLES or EXIT STATUS"
 
 # Run from elsewhere, with nothing in the usual places but the package's share folder.
 cd "$work"
@@ -104,6 +109,8 @@ run --version > "$work/version" || fail "--version"
 grep -q "^halcyone $version$" "$work/version" || fail "version line: $(cat "$work/version")"
 grep -q 'SDL' "$work/version" || fail "library versions: $(cat "$work/version")"
 grep -q '^License: MIT' "$work/version" || fail "--version does not name the licence: $(cat "$work/version")"
+[[ $("$root/usr/bin/halcyone-farm" --version) == "halcyone-farm $version" ]] || fail "halcyone-farm --version"
+
 
 # halcyone-data is made by scripts/package; here a short set from the package's own generator
 # stands in for it, where that package puts it.

@@ -251,3 +251,47 @@ TEST(CommandLine, ScreenSaverMistakesGiveOneLine) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
+
+TEST(CommandLine, PartsJobsAndJoin) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse({"--render", "p.mp4", "--seed", "4", "--part", "2/7"}, &c, &error)) << error;
+    EXPECT_EQ(c.partIndex, 2);
+    EXPECT_EQ(c.partCount, 7);
+    ASSERT_TRUE(parse({"--frames", "d", "--jobs", "auto"}, &c, &error)) << error;
+    EXPECT_TRUE(c.jobsGiven);
+    EXPECT_EQ(c.jobs, 0);
+    ASSERT_TRUE(parse({"--frames", "d", "--jobs=3", "--progress-lines"}, &c, &error)) << error;
+    EXPECT_EQ(c.jobs, 3);
+    EXPECT_TRUE(c.progressLines);
+    // The parts follow the output; after "--" even a name that starts with a dash is one.
+    ASSERT_TRUE(parse({"--join", "out.mp4", "a.mp4", "--data", "m", "b.mp4", "--", "-c.mp4"}, &c, &error)) << error;
+    EXPECT_EQ(c.joinFile, "out.mp4");
+    EXPECT_EQ(c.joinParts, (std::vector<std::string>{"a.mp4", "b.mp4", "-c.mp4"}));
+    EXPECT_EQ(c.dataDir, "m");
+
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const std::vector<Case> bad = {
+        {{"--render", "p.mp4", "--part", "1/3"}, "--part needs --seed"},
+        {{"--render", "p.mp4", "--seed", "1", "--part", "0/3"}, "--part takes K/N"},
+        {{"--render", "p.mp4", "--seed", "1", "--part", "4/3"}, "--part takes K/N"},
+        {{"--render", "p.mp4", "--seed", "1", "--part", "3"}, "--part takes K/N"},
+        {{"--seed", "1", "--part", "1/3"}, "--part only applies with --render or --frames"},
+        {{"--render", "p.mp4", "--seed", "1", "--part", "1/3", "--jobs", "2"}, "exclude each other"},
+        {{"--frames", "d", "--jobs", "0"}, "--jobs takes a number"},
+        {{"--jobs", "2"}, "--jobs only applies with --render or --frames"},
+        {{"--join", "out.mp4"}, "--join needs the parts"},
+        {{"--join", "out.mp4", "a.mp4", "--seed", "3"}, "--seed does nothing with --join"},
+        {{"--join", "out.mp4", "a.mp4", "--render", "x.mp4"}, "--render does nothing with --join"},
+        {{"--join", "out.mp4", "a.mp4", "--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const Case& k : bad) {
+        std::string message;
+        EXPECT_FALSE(parse(k.args, &c, &message)) << k.args[0];
+        EXPECT_NE(message.find(k.says), std::string::npos) << k.args[0] << ": " << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+}

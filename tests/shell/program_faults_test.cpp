@@ -20,6 +20,7 @@
 #include "support/media_folder.h"
 #include "support/running_program.h"
 #include "support/scratch_dir.h"
+#include "support/scratch_media.h"
 
 namespace {
 
@@ -175,14 +176,12 @@ TEST(ProgramFaults, AnAudioDeviceThatDoesNotExistIsOneLine) {
 
 // Songs truncated in place while a render reads them: the render goes on in silence, and says so.
 TEST(ProgramFaults, ASongCutShortDuringARenderIsNamedAndTheRenderGoesOn) {
-    ScratchDir dir;
-    const std::string media = dir.file("media");
-    std::filesystem::create_directory(media);
     MediaFolderOptions options;
     options.songSeconds = 30.0;
     options.pictures = false;
-    std::string error;
-    ASSERT_TRUE(writeMediaFolder(media, options, &error)) << error;
+    const ScratchMedia scratch(options);
+    const ScratchDir& dir = scratch.dir;
+    const std::string& media = scratch.media;
     const std::string frames = dir.file("frames");
     RunningProgram program;
     ASSERT_TRUE(program.start({HALCYONE_BINARY, "--size", "64x48", "--fps", "30", "--seed", "4", "--data", media,

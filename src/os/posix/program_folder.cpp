@@ -4,14 +4,15 @@
 
 #include <climits>
 
-std::string programFile() {
+std::string programPath() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n <= 0 ? std::string() : std::string(path, size_t(n));
+    if (n <= 0) return "";
+    return std::string(path, size_t(n));
 }
 
 std::string programFolder() {
-    const std::string self = programFile();
+    const std::string self = programPath();
     return self.empty() ? self : self.substr(0, self.rfind('/'));
 }
 

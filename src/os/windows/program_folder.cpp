@@ -7,7 +7,7 @@
 
 #include "os/windows/utf16.h"
 
-std::string programFile() {
+std::string programPath() {
     // The path may be longer than MAX_PATH: the buffer grows until the whole of it fits.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -15,17 +15,18 @@ std::string programFile() {
         if (n == 0) return "";
         if (n < path.size()) {
             path.resize(n);
-            return narrowed(path);
+            break;
         }
         if (path.size() >= 32768) return "";
         path.resize(path.size() * 2);
     }
+    return narrowed(path);
 }
 
 std::string programFolder() {
-    const std::string path = programFile();
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string self = programPath();
+    const size_t slash = self.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : self.substr(0, slash);
 }
 
 namespace {

@@ -1,0 +1,25 @@
+#pragma once
+// A render on all the cores of this machine (--jobs N): N parts (offline/render_part.h), each this
+// same program started again as a child process, then joined (offline/join.h). One process of the
+// renderer keeps only a few cores busy whatever the machine has (the GL driver's rasteriser and
+// ffmpeg share the frames' work with the drawing thread), so several side by side finish sooner.
+//
+// --render OUT: the parts go to the folder OUT.parts beside the output, and are joined into OUT at
+// the end; the folder then goes. --frames DIR: the parts write into DIR under the whole render's
+// frame numbers, and DIR/sound.wav, mixed once from the media, comes last.
+//
+// An interruption (Ctrl-C, SIGTERM) stops every part; the finished ones stay (in OUT.parts, or in
+// DIR with their records), and the same command run again checks them, keeps them and renders only
+// the rest. A part that fails stops the others the same way, with its own line.
+struct CommandLine;
+
+// The processes that keep this machine's cores busy: its usable cores over the cores one render
+// keeps busy (kCoresPerRender), rounded; at least two where there are two cores or more, one on
+// a single core.
+int defaultRenderJobs();
+// Measured: one render at 1280x720, --fsaa 4, keeps this many cores busy (bench/).
+constexpr double kCoresPerRender = 3.9;
+
+// The program's --render/--frames entry with --jobs. --jobs 1 (and "auto" on a machine of few
+// cores) is the single process of runOfflineRender.
+int runRenderJobs(const CommandLine& commandLine);

@@ -1,0 +1,137 @@
+// A render on several processes side by side (--jobs), through the real program and the real
+// ffmpeg: the same frames and sound as one process, the parts kept after an interruption, and the
+// same command resuming from them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "offline/offline_output.h"
+#include "support/media_probe.h"
+#include "support/running_program.h"
+#include "support/scratch_media.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 240000;
+
+ProgramResult halcyone(std::vector<std::string> args) {
+    args.insert(args.begin(), HALCYONE_BINARY);
+    return runProgram(args, kTimeoutMs);
+}
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::string> tiny(const ScratchMedia& m) {
+    return {"--size", "160x120", "--fps", "10", "--seed", "12", "--data", m.media};
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string decodedSound(const std::string& video) {
+    return runProgram({"ffmpeg", "-v", "error", "-i", video, "-map", "0:a", "-f", "f32le", "-"}, kTimeoutMs).out;
+}
+
+long framesOf(const std::string& video) {
+    const ProgramResult r = runProgram({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                                        "-show_entries", "stream=nb_read_frames", "-of", "default=nw=1:nk=1", video},
+                                       kTimeoutMs);
+    return std::atol(r.out.c_str());
+}
+
+}  // namespace
+
+TEST(RenderJobs, JobsGiveTheFramesAndTheSoundOfOneProcess) {
+    const ScratchMedia m;
+    const std::string one = m.dir.file("one"), three = m.dir.file("three");
+    ProgramResult r = halcyone(plus(tiny(m), {"--frames", one, "--jobs", "1"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = halcyone(plus(tiny(m), {"--frames", three, "--jobs", "3"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("in 3 parts side by side"), std::string::npos) << r.err;
+    // Byte for byte, sound.wav included, and nothing of the parts left beside them.
+    const std::vector<std::string> names = namesIn(one);
+    ASSERT_EQ(namesIn(three), names);
+    for (const std::string& name : names) EXPECT_EQ(readWholeFile(three + "/" + name), readWholeFile(one + "/" + name)) << name;
+
+    const std::string video = m.dir.file("one.mp4"), joined = m.dir.file("two.mp4");
+    r = halcyone(plus(tiny(m), {"--render", video}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = halcyone(plus(tiny(m), {"--render", joined, "--jobs", "2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(framesOf(joined), long(names.size()) - 1);
+    EXPECT_TRUE(decodedSound(joined) == decodedSound(video));
+    EXPECT_FALSE(std::filesystem::exists(joined + ".parts"));
+}
+
+TEST(RenderJobs, AnInterruptKeepsTheFinishedPartsAndTheSameCommandResumes) {
+    MediaFolderOptions longer = ScratchMedia::shortSongs();
+    longer.songSeconds = 3.0;
+    const ScratchMedia m(longer);
+    const std::string out = m.dir.file("demo.mp4");
+    const std::vector<std::string> command =
+        plus({HALCYONE_BINARY, "--size", "320x240", "--fps", "30", "--seed", "4", "--data", m.media},
+             {"--render", out, "--jobs", "3"});
+    RunningProgram program;
+    ASSERT_TRUE(program.start(command));
+    ASSERT_TRUE(program.waitForStderr("% ", kTimeoutMs)) << program.err();
+    program.signal(SIGINT);
+    ASSERT_TRUE(program.wait(kTimeoutMs));
+    const std::string err = program.err();
+    EXPECT_EQ(program.status(), 128 + SIGINT) << err;
+    EXPECT_NE(err.find("halcyone: interrupted by SIGINT: "), std::string::npos) << err;
+    EXPECT_NE(err.find(" of 3 parts are finished and kept in " + out + ".parts; run the same command again"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fileExists(out));
+    // Only whole parts stay: no partial file of a part that was stopped.
+    for (const std::string& name : namesIn(out + ".parts")) EXPECT_EQ(name.find("partial"), std::string::npos) << name;
+
+    // A part finished by hand counts as one kept: the next run renders only the others.
+    if (!fileExists(out + ".parts/part-1-of-3.mp4")) {
+        const ProgramResult part = halcyone({"--size", "320x240", "--fps", "30", "--seed", "4", "--data", m.media,
+                                             "--render", out + ".parts/part-1-of-3.mp4", "--part", "1/3"});
+        ASSERT_EQ(part.status, 0) << part.err;
+    }
+    const ProgramResult again = runProgram(command, kTimeoutMs);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("halcyone: resuming: "), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find(" of 3 parts in " + out + ".parts are finished and kept\n"), std::string::npos)
+        << again.err;
+    EXPECT_FALSE(std::filesystem::exists(out + ".parts"));
+
+    const std::string whole = m.dir.file("whole.mp4");
+    const ProgramResult one = halcyone({"--size", "320x240", "--fps", "30", "--seed", "4", "--data", m.media,
+                                        "--render", whole});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(framesOf(out), framesOf(whole));
+    EXPECT_TRUE(decodedSound(out) == decodedSound(whole));
+}
+
+TEST(RenderJobs, AResumedFramesRenderClearsWhatAStoppedPartLeft) {
+    const ScratchMedia m;
+    const std::string dir = m.dir.file("frames"), whole = m.dir.file("whole");
+    ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", whole})).status, 0);
+    // Part 2 finished; part 1 stopped after a few frames (no record), part 3 never started.
+    ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", dir, "--part", "2/3"})).status, 0);
+    ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", dir, "--part", "1/3", "--to", "500"})).status, 0);
+    std::filesystem::remove(dir + "/part-1-of-3.txt");
+    const ProgramResult r = halcyone(plus(tiny(m), {"--frames", dir, "--jobs", "2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("halcyone: resuming: 1 of 3 parts in " + dir + " are finished and kept"), std::string::npos)
+        << r.err;
+    const std::vector<std::string> names = namesIn(whole);
+    ASSERT_EQ(namesIn(dir), names);
+    for (const std::string& name : names) EXPECT_EQ(readWholeFile(dir + "/" + name), readWholeFile(whole + "/" + name)) << name;
+}
