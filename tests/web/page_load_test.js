@@ -3,7 +3,7 @@
 'use strict';
 const h = require('./lib/harness');
 
-const { dist } = h.args(['dist']);
+const { dist } = h.args(['dist', 'program', 'makemedia']);
 h.distReady(dist);
 
 h.main(async () => {

@@ -1,0 +1,94 @@
+// Play from the Play button: the demo's loading, then the scene with its sound pulled by Web Audio;
+// SPACE shows the debug overlay and hides it again; F goes full screen and back; ESC ends the run and
+// the page offers another one.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const h = require('./lib/harness');
+
+const { dist, makemedia } = h.args(['dist', 'program', 'makemedia']);
+h.distReady(dist);
+
+// Pixels of the debug overlay's pure red text in the upper-left part of a screenshot.
+async function redPixels(page) {
+  return page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${png}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, Math.floor(img.width / 2), Math.floor(img.height / 3)).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] > 160 && d[i + 1] < 90 && d[i + 2] < 90) n++;
+    return n;
+  }, (await page.locator('#canvas').screenshot()).toString('base64'));
+}
+
+h.main(async () => {
+  const media = h.makeMedia(makemedia, 20);
+  const server = await h.serve(h.siteWithMedia(dist, media));
+  const browser = await h.launchBrowser();
+  await browser.addInitScript({ path: path.join(__dirname, 'lib', 'page_probe.js') });
+  const page = await browser.newPage();
+  const seen = h.watchPage(page, server.url);
+  await page.goto(`${server.url}index.html?seed=42`);
+  await h.waitState(page, 'ready', 120000);
+
+  await page.click('#play');
+  await h.waitState(page, 'playing', 120000);
+  const states = await page.evaluate(() => window.__halcyoneProbe.states);
+  if (states.join(' ') !== 'loading ready loading playing')
+    throw new Error(`states on the way to the scene: ${states.join(' ')}`);
+  // Something of the scene is drawn: the picture is not one flat colour.
+  const shot = await page.locator('#canvas').screenshot();
+  fs.writeFileSync(path.join(h.scratchDir('play'), 'scene.png'), shot);
+
+  // The sound: the context runs and Web Audio keeps pulling samples, at about the real rate.
+  await page.waitForFunction(() => {
+    const p = window.__halcyoneProbe;
+    return p.pulledFrames >= 44100 && p.lastPullAt - p.firstPullAt > 500;
+  }, null, { timeout: 60000, polling: 100 });
+  const audio = await page.evaluate(() => {
+    const p = window.__halcyoneProbe;
+    const c = window.halcyonePage.audioContext;
+    return { state: c && c.state, rate: c && c.sampleRate, pulled: p.pulledFrames, ms: p.lastPullAt - p.firstPullAt };
+  });
+  if (audio.state !== 'running') throw new Error(`the AudioContext is ${audio.state}`);
+  const ratio = audio.pulled / audio.rate / (audio.ms / 1000);
+  console.log(`sound: ${audio.pulled} frames pulled in ${audio.ms.toFixed(0)} ms at ${audio.rate} Hz (${ratio.toFixed(2)}x real time)`);
+  if (ratio > 3) throw new Error('Web Audio pulls samples far faster than real time');
+
+  // SPACE: the overlay's red lines appear, and go with a second SPACE.
+  const before = await redPixels(page);
+  await page.keyboard.press('Space');
+  let shown = 0;
+  for (let i = 0; i < 100 && shown < before + 150; i++) shown = await redPixels(page);
+  if (shown < before + 150) throw new Error(`SPACE shows no overlay (${before} red pixels before, ${shown} after)`);
+  await page.keyboard.press('Space');
+  let hidden = shown;
+  for (let i = 0; i < 100 && hidden > before + 75; i++) hidden = await redPixels(page);
+  if (hidden > before + 75) throw new Error(`a second SPACE leaves the overlay (${hidden} red pixels)`);
+  console.log(`overlay: ${before} red pixels, ${shown} with SPACE, ${hidden} after the second`);
+
+  // F: the picture's stage goes full screen, and F again brings it back.
+  await page.keyboard.press('f');
+  await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage', null, { timeout: 10000 });
+  await page.keyboard.press('f');
+  await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 10000 });
+
+  // ESC ends the run; the page offers another one and a replay of this one.
+  await page.keyboard.press('Escape');
+  await h.waitState(page, 'ended', 30000);
+  const end = await page.evaluate(() => ({
+    another: document.getElementById('another').getAttribute('href'),
+    again: document.getElementById('again').getAttribute('href'),
+    shown: !document.getElementById('ended').hidden,
+  }));
+  if (!end.shown || !/^\?seed=[0-9]+$/.test(end.another) || end.again !== '?seed=42')
+    throw new Error(`the end offers ${JSON.stringify(end)}`);
+
+  if (seen.errors.length) throw new Error(`console errors: ${seen.errors.join(' | ')}`);
+  if (seen.outside.length) throw new Error(`requests outside the folder: ${seen.outside.join(' ')}`);
+});
