@@ -60,6 +60,18 @@ h.main(async () => {
   console.log(`sound: ${audio.pulled} frames pulled in ${audio.ms.toFixed(0)} ms at ${audio.rate} Hz (${ratio.toFixed(2)}x real time)`);
   if (ratio > 3) throw new Error('Web Audio pulls samples far faster than real time');
 
+  // The tab hidden pauses the sound (the demo's clock follows it) and shown again lets it go on.
+  // Headless Chromium keeps every tab visible, so the page is told as the browser would tell it.
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForFunction(() => window.halcyonePage.audioContext.state === 'suspended', null, { timeout: 10000 });
+  await setHidden(false);
+  await page.waitForFunction(() => window.halcyonePage.audioContext.state === 'running', null, { timeout: 10000 });
+
   // SPACE: the overlay's red lines appear, and go with a second SPACE.
   const before = await redPixels(page);
   await page.keyboard.press('Space');
