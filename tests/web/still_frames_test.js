@@ -49,6 +49,9 @@ h.main(async () => {
       await h.waitState(page, 'still', 300000);
       const web = path.join(out, `${name}-web.png`);
       fs.writeFileSync(web, h.decodeDataURL(await page.evaluate(() => window.halcyonePage.stillDataURL)));
+      // Both as a viewer sees them: a canvas may carry alpha, which the page shows over black.
+      h.flattenOverBlack(web);
+      h.flattenOverBlack(desktop);
       h.sideBySide(desktop, web, path.join(out, `${name}-desktop+web.png`));
       const db = h.psnr(desktop, web);
       results.push({ seed, what, ms, db });

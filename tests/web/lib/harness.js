@@ -190,6 +190,14 @@ function psnr(a, b) {
   return value;
 }
 
+// The picture as the page shows it, over its black background (a canvas may carry alpha).
+function flattenOverBlack(file) {
+  const convert = onPath('convert');
+  if (!convert) skip('ImageMagick convert is not installed');
+  const r = spawnSync(convert, [file, '-background', 'black', '-alpha', 'remove', '-alpha', 'off', file], { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`convert ${file}: ${r.stderr}`);
+}
+
 // Two pictures beside each other, for a person to look at.
 function sideBySide(a, b, out) {
   const montage = onPath('convert');
@@ -219,5 +227,5 @@ function distReady(dist) {
 
 module.exports = {
   SKIP, skip, main, onCleanup, findChromium, launchBrowser, serve, scratchDir, siteWithMedia, makeMedia,
-  runProgram, watchPage, waitState, psnr, sideBySide, decodeDataURL, args, distReady,
+  runProgram, watchPage, waitState, psnr, flattenOverBlack, sideBySide, decodeDataURL, args, distReady,
 };
