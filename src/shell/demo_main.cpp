@@ -79,17 +79,6 @@ bool startLiveSound(const std::string& deviceName) {
 
 }  // namespace
 
-DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
-    DemoSettingsRecord s;
-    s.width = c.width;
-    s.height = c.height;
-    s.fsaaSamples = c.fsaaSamples;
-    s.fullscreen = c.fullscreenGiven ? c.fullscreen : true;
-    s.musicEnabled = !c.noMusic;
-    s.runConfirmed = true;
-    return s;
-}
-
 int runDemo(const CommandLine& commandLine) {
     // Until the window is up nothing needs restoring: a signal ends the start-up at once.
     endAtOnceOnInterrupt("start-up");
