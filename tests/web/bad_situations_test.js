@@ -87,7 +87,7 @@ h.main(async () => {
     if (!warnings.some((w) => w.includes(e))) throw new Error(`no warning "${e}" in the page: ${JSON.stringify(warnings)}`);
   if (await page.evaluate(() => document.getElementById('warnings').hidden)) throw new Error('the warnings are hidden');
   // Still playing a while later: the picture goes on (the page would be in "error" or "ended").
-  await page.waitForFunction(() => window.halcyonePage.state === 'playing', null, { timeout: 10000 });
+  await page.waitForFunction(() => window.halcyonePage.current === 'playing', null, { timeout: 10000 });
   await page.keyboard.press('Escape');
   await h.waitState(page, 'ended', 30000);
   if (seen.outside.length) throw new Error(`requests outside the folder: ${seen.outside.join(' ')}`);

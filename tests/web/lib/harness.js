@@ -221,7 +221,7 @@ function args(names) {
 }
 
 function distReady(dist) {
-  for (const f of ['index.html', 'halcyone-page.js', 'halcyone.js', 'halcyone.wasm'])
+  for (const f of ['index.html', 'page.js', 'halcyone.js', 'halcyone.wasm'])
     if (!fs.existsSync(path.join(dist, f))) skip(`the web build is missing ${f} in ${dist} (run scripts/build-web)`);
 }
 
