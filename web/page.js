@@ -82,11 +82,14 @@
     link.href = '?seed=' + seed;
     link.textContent = 'replay this run: ?seed=' + seed;
     document.getElementById('options').hidden = false;
-    document.getElementById('play').onclick = function () {
+    var play = function () {
       document.getElementById('options').hidden = true;
       document.getElementById('canvas').focus();
       Module.callMain(commandLine());
     };
+    document.getElementById('play').onclick = play;
+    // For tools: a browser that lets sound start without a gesture plays at once.
+    if (query.has('autoplay')) play();
   }
 
   var script = document.createElement('script');
