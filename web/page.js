@@ -79,7 +79,8 @@
   // know are left alone: a host that embeds the page may add its own.
   function readParameters(search) {
     const q = new URLSearchParams(search);
-    const p = { mode: 'play', seed: null, timeMs: null, width: 0, height: 0, fps: 60 };
+    // autoplay (for tools): start without waiting for Play, where the browser lets sound start so.
+    const p = { mode: 'play', seed: null, timeMs: null, width: 0, height: 0, fps: 60, autoplay: q.has('autoplay') };
 
     if (q.has('seed')) {
       const text = q.get('seed');
@@ -285,6 +286,7 @@
     if (page.current === 'error') return;
     if (p.mode === 'play') {
       offerPlay();
+      if (p.autoplay) startPlaying(p);
       return;
     }
     setProgress(1, p.mode === 'plan' ? 'Drawing the run plan…' : 'Drawing the frame…');

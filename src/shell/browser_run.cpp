@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/gl_headers.h"
+
 #include "audio/sound.h"             // Required for: Track::play, Track::setPaused
 #include "os/boot_ticks.h"           // Required for: bootTickCount
 #include "os/printable_name.h"       // Required for: printableName
@@ -83,6 +85,9 @@ bool browserFrame(void*) {
     }
     glWindow.fitPicture();
     const int t = drawDemoFrame(readSeekKeys(), kDemoAspect);
+    // gl4es draws glBitmap's glyphs (the overlay's text) when the frame is flushed; the browser shows
+    // the frame when this callback returns, with no swap that would flush it.
+    glFlush();
     glWindow.present();
     if (finishDemoFrame(t)) {
         endDemo();
