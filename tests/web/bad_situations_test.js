@@ -69,11 +69,12 @@ h.main(async () => {
     await browser.close();
   }
 
-  // The first song of the run and the logo card missing: the desktop's warnings in the page, and the
-  // demo plays on.
+  // The first song of the run and the logo card missing, a credit card that is no JPEG: the
+  // desktop's warnings in the page, and the demo plays on.
   const plan = JSON.parse(h.runProgram(program, ['--print-plan', '--seed', '5', '--data', media]));
   const song = `${plan.songIndex[0] + 1}.mp3`;
-  const gappy = await h.serve(h.siteWithMedia(dist, media, [song, 'halcyone.jpg']));
+  const gappy = await h.serve(h.siteWithMedia(dist, media, [song, 'halcyone.jpg'],
+    { 'code.jpg': Buffer.from('this is no picture\n'.repeat(20)) }));
   const browser = await h.launchBrowser();
   const page = await browser.newPage();
   const seen = h.watchPage(page, gappy.url);
@@ -82,7 +83,8 @@ h.main(async () => {
   await page.click('#play');
   await h.waitState(page, 'playing', 120000);
   const warnings = await page.evaluate(() => [...document.querySelectorAll('#warnings li')].map((li) => li.textContent));
-  const expect = [`song "data/${song}": cannot be played`, 'picture "data/halcyone.jpg": cannot be read'];
+  const expect = [`song "/data/${song}": cannot be played`, 'picture "/data/halcyone.jpg": cannot be read',
+    'picture "/data/code.jpg"'];
   for (const e of expect)
     if (!warnings.some((w) => w.includes(e))) throw new Error(`no warning "${e}" in the page: ${JSON.stringify(warnings)}`);
   if (await page.evaluate(() => document.getElementById('warnings').hidden)) throw new Error('the warnings are hidden');

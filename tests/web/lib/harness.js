@@ -118,8 +118,8 @@ function scratchDir(name) {
 }
 
 // A copy of the page's folder (links to its files) whose data/ is the given media folder, less the
-// names in `without`.
-function siteWithMedia(dist, media, without = []) {
+// names in `without`, with the files in `broken` (name -> bytes) in place of theirs.
+function siteWithMedia(dist, media, without = [], broken = {}) {
   const site = scratchDir('site');
   for (const entry of fs.readdirSync(dist)) {
     if (entry === 'data') continue;
@@ -127,7 +127,9 @@ function siteWithMedia(dist, media, without = []) {
   }
   fs.mkdirSync(path.join(site, 'data'));
   for (const name of fs.readdirSync(media)) {
-    if (!without.includes(name)) fs.symlinkSync(path.resolve(media, name), path.join(site, 'data', name));
+    if (without.includes(name)) continue;
+    if (name in broken) fs.writeFileSync(path.join(site, 'data', name), broken[name]);
+    else fs.symlinkSync(path.resolve(media, name), path.join(site, 'data', name));
   }
   return site;
 }
