@@ -56,7 +56,8 @@
     print: function (text) { if (query.has('plan')) planLines.push(text); else console.log(text); },
     printErr: function (text) {
       console.log(text);
-      if (/^halcyone: (warning|cannot)/.test(text)) say(text);
+      // The desktop's one-line warnings (a song or picture missing or broken), as they are.
+      if (/^halcyone: /.test(text) && !/^halcyone: seed /.test(text)) say(text);
     },
     onRuntimeInitialized: function () { fetchMedia().then(start); }
   };
