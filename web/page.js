@@ -258,7 +258,7 @@
         endOfRun();
         break;
       case 'still':
-        showStill();
+        showStill(params);
         break;
       case 'plan':
         showPlan();
@@ -357,7 +357,14 @@
   }
 
   // Taken in the same task as the program drew the frame, while the picture is still in the canvas.
-  function showStill() {
+  // A browser gives a canvas a smaller drawing buffer than asked for when the size is beyond what it
+  // can draw, without an error: such a frame is not the one asked for.
+  function showStill(p) {
+    const gl = canvas.getContext('webgl') || canvas.getContext('experimental-webgl');
+    if (gl && (gl.drawingBufferWidth !== p.width || gl.drawingBufferHeight !== p.height)) {
+      fail(`size=${p.width}x${p.height} is more than this browser draws: at most ${gl.drawingBufferWidth}x${gl.drawingBufferHeight} here`);
+      return;
+    }
     page.stillDataURL = canvas.toDataURL('image/png');
     const img = $('still');
     img.src = page.stillDataURL;
@@ -401,10 +408,12 @@
 
   // ---- start ------------------------------------------------------------------------------------
 
+  let params = null;  // the address's parameters, once read
+
   function main() {
     let p;
     try {
-      p = readParameters(window.location.search);
+      p = params = readParameters(window.location.search);
     } catch (e) {
       fail(e.message);
       return;

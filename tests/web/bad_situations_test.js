@@ -57,6 +57,20 @@ h.main(async () => {
     if (seen.errors.length) throw new Error(`console errors: ${seen.errors.join(' | ')}`);
   }
 
+  // A still frame after the run's end: only the program knows the end; it says so, and the page
+  // goes to the error state with the reason shown.
+  {
+    const browser = await h.launchBrowser();
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?seed=3&t=999&size=320x240`);
+    await h.waitState(page, 'error', 120000).catch(() => {});
+    const state = await page.evaluate(() => document.body.dataset.state);
+    const shown = await page.evaluate(() => document.body.innerText);
+    if (state !== 'error' || !/beyond the end of the demo/.test(shown))
+      throw new Error(`t= after the end: data-state="${state}", the page says: ${shown}`);
+    await browser.close();
+  }
+
   // A browser without WebGL, either way Chromium can be told so.
   for (const flag of ['--disable-webgl', '--disable-3d-apis']) {
     const browser = await h.launchBrowser([flag]);

@@ -41,6 +41,16 @@ h.main(async () => {
   const states = await page.evaluate(() => window.__halcyoneProbe.states);
   if (states.join(' ') !== 'loading ready loading playing')
     throw new Error(`states on the way to the scene: ${states.join(' ')}`);
+  // The loading bar filled while the program and the media arrived (the first "loading"), and again
+  // while the run was set up (the second), each rising to full (the observer may see the last value
+  // only once the page has gone on to the next state).
+  const bar = await page.evaluate(() => window.__halcyoneProbe.progress);
+  for (const phase of [0, 2]) {
+    const values = bar.filter(([p]) => p === phase || p === phase + 1).map(([, v]) => v);
+    const rising = values.length >= 3 && values.every((v, i) => i === 0 || v >= values[i - 1]) &&
+      values[values.length - 1] === 1 && values.some((v) => v > 0 && v < 1);
+    if (!rising) throw new Error(`the loading bar in the ${phase ? 'run' : 'page'}'s loading: ${JSON.stringify(values)}`);
+  }
   // Something of the scene is drawn: the picture is not one flat colour.
   const shot = await page.locator('#canvas').screenshot();
   fs.writeFileSync(path.join(h.scratchDir('play'), 'scene.png'), shot);
