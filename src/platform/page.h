@@ -7,12 +7,14 @@
 //   --seed N [--no-music] [--fsaa N]        the demo (on the Play button: sound needs a gesture)
 //   --seed N --print-plan                    the run plan as one JSON object on stdout
 //   --seed N --frames canvas --from S.SSS --size WxH [--fps F] --fsaa 0 (seconds with a fraction)
-//                                            the still frame that --frames would write first
+//                                            the still frame that --frames would write first,
+//                                            on a canvas of WxH (the page gives it WxH CSS pixels)
 // The program calls the page's window.halcyonePage.state(name, message) with one of "loading",
 // "playing", "ended", "still", "plan" or "error" (message: the one-line reason), and
 // window.halcyonePage.progress(value) with the loading bar's 0..1. "ready" is the page's own (its
-// files fetched, waiting for Play). stderr lines ("halcyone: warning: ...") are the desktop's
-// warnings, to show as they are.
+// files fetched, waiting for Play). "ended" follows ESC or the end of the time line. The lines on
+// stderr that start with "halcyone: " are the desktop's one-line warnings (a song or picture missing
+// or broken), to show as they are.
 #include <string>
 
 enum class PageState { Loading, Playing, Ended, Still, Plan, Error };

@@ -57,7 +57,8 @@ need = {'index.html', 'halcyone.js', 'halcyone.wasm', 'data/1.mp3'}
 sys.exit(0 if need <= names else 1)
 PY
 
-# The same plan as the Linux program's, byte for byte.
+# The same plan as the Linux program's, byte for byte (build-web built only the Linux tools).
+cmake --build build/release -j "$HALCYONE_BUILD_JOBS" --target halcyone > /dev/null
 for seed in 0 1 42 31337 4294967295; do
   web=$(node --no-experimental-fetch "$repo/tests/web/run_in_node.js" build/web/halcyone.js build/sample-media \
         --seed "$seed" --print-plan 2> /dev/null) || fail "the WebAssembly's --print-plan failed for seed $seed"
