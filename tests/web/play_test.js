@@ -1,6 +1,6 @@
 // Play from the Play button: the demo's loading, then the scene with its sound pulled by Web Audio;
 // SPACE shows the debug overlay and hides it again; F goes full screen and back; ESC ends the run and
-// the page offers another one.
+// the page offers another one. Then a run with sound and anti-aliasing chosen off.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -100,6 +100,9 @@ h.main(async () => {
   await page.keyboard.press('f');
   await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 10000 });
 
+  const antialias = () => page.evaluate(() => document.getElementById('canvas').getContext('webgl').getContextAttributes().antialias);
+  const defaultAntialias = await antialias();
+
   // ESC ends the run; the page offers another one and a replay of this one.
   await page.keyboard.press('Escape');
   await h.waitState(page, 'ended', 30000);
@@ -110,6 +113,21 @@ h.main(async () => {
   }));
   if (!end.shown || !/^\?seed=[0-9]+$/.test(end.another) || end.again !== '?seed=42')
     throw new Error(`the end offers ${JSON.stringify(end)}`);
+
+  // The choices before Play reach the program: by default sound and anti-aliasing (the WebGL
+  // context's antialias); with both off, a context without it and no sound at all.
+  await page.goto(`${server.url}index.html?seed=42`);
+  await h.waitState(page, 'ready', 120000);
+  await page.uncheck('#sound');
+  await page.selectOption('#fsaa', '0');
+  await page.click('#play');
+  await h.waitState(page, 'playing', 120000);
+  const quiet = await page.evaluate(() => ({ context: window.halcyonePage.audioContext, pulled: window.__halcyoneProbe.pulledFrames }));
+  if (quiet.context !== null || quiet.pulled !== 0) throw new Error(`Sound off still plays: ${JSON.stringify(quiet)}`);
+  if (await antialias() !== false) throw new Error('anti-aliasing off still gives an antialiased context');
+  if (!defaultAntialias) throw new Error('the default run has no anti-aliasing');
+  await page.keyboard.press('Escape');
+  await h.waitState(page, 'ended', 30000);
 
   if (seen.errors.length) throw new Error(`console errors: ${seen.errors.join(' | ')}`);
   if (seen.outside.length) throw new Error(`requests outside the folder: ${seen.outside.join(' ')}`);
