@@ -44,8 +44,8 @@ target_compile_definitions(halcyone_kissfft PUBLIC kiss_fft_scalar=float)
 
 # --- the sources: everything but the other system's folders --------------------------------------
 file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${src}/*.cpp)
-list(REMOVE_ITEM sources ${src}/main.cpp)
-list(FILTER sources EXCLUDE REGEX "/src/(platform/x11|os/posix)/")
+list(REMOVE_ITEM sources ${src}/main.cpp ${src}/main_web.cpp)
+list(FILTER sources EXCLUDE REGEX "/src/(platform/x11|os/posix|[a-z]+/web)/")
 
 add_library(halcyone_core STATIC ${sources})
 target_compile_features(halcyone_core PUBLIC cxx_std_17)

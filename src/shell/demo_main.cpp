@@ -147,17 +147,6 @@ bool startLiveSound(const std::string& deviceName) {
 
 }  // namespace
 
-DemoSettingsRecord settingsFromFlags(const CommandLine& c) {
-    DemoSettingsRecord s;
-    s.width = c.width;
-    s.height = c.height;
-    s.fsaaSamples = c.fsaaSamples;
-    s.fullscreen = c.fullscreenGiven ? c.fullscreen : true;
-    s.musicEnabled = !c.noMusic;
-    s.runConfirmed = true;
-    return s;
-}
-
 int runDemo(const CommandLine& commandLine) {
     const bool saver = commandLine.saverMode();
     // Until the window is up nothing needs restoring: a signal ends the start-up at once. A screen

@@ -42,57 +42,75 @@ void forgetRun() {
     }
 }
 
+RunSetup::RunSetup(std::uint32_t seed, const RunSetupHooks& hooks) : seed_(seed), hooks_(hooks) {}
+
+bool RunSetup::next() {
+    const RunSetupHooks& hooks = hooks_;
+    switch (stage_++) {
+        case 0:
+            forgetRun();
+            seedRandom(seed_);
+            seedRandInt(seed_);
+            report(hooks, 0.0f);
+            return true;
+        case 1:
+            clearColour[0] = clearColour[1] = clearColour[2] = 1.0f;
+            if (hooks.graphics) {
+                glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+                glViewport(0, 0, DemoSettings.width, DemoSettings.height);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+            report(hooks, 0.05f);
+            return true;
+        case 2:
+            if (hooks.graphics) {
+                glEnable(GL_POINT_SMOOTH);
+                glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+                glEnable(GL_LINE_SMOOTH);
+                glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+                glLineWidth(1.0f);
+            }
+            report(hooks, 0.2f);
+            return true;
+        case 3:
+            tracks = new Track[2];
+            drawSongs();
+            // A song that fails to load still has a length (the fallback), so the time line always exists.
+            for (int i = 0; i < 2; ++i) tracks[i].load(songPath(RunPlan.songIndex[i]).c_str());
+            layOutEffectWindows(tracks[0].getLengthMs(), tracks[1].getLengthMs());
+            report(hooks, 0.5f);
+            return true;
+        case 4:
+            drawPlanChoices();
+            cameraRig = new CameraPathSet(RunPlan.shotCountOne + RunPlan.shotsTwoCount);
+            fillCameraShots(*cameraRig);
+
+            titleImage = new Texture();
+            logoImage = new Texture();
+            codeImage = new Texture();
+            musicImage = new Texture();
+            partyImage = new Texture();
+            drawTitleIndex();
+            if (hooks.graphics) {
+                titleImage->load(mediaPath(kTitlePictures[RunPlan.titleIndex]).c_str());
+                logoImage->load(mediaPath(kLogoPicture).c_str());
+                codeImage->load(mediaPath(kCodePicture).c_str());
+                musicImage->load(mediaPath(kMusicPicture).c_str());
+                partyImage->load(mediaPath(kPartyPicture).c_str());
+            }
+
+            if (hooks.buildEffects) {
+                buildStrands();
+                buildDissolve();
+            }
+            report(hooks, 1.0f);
+            return false;
+        default: return false;
+    }
+}
+
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks) {
-    forgetRun();
-    seedRandom(seed);
-    seedRandInt(seed);
-    report(hooks, 0.0f);
-
-    clearColour[0] = clearColour[1] = clearColour[2] = 1.0f;
-    if (hooks.graphics) {
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        glViewport(0, 0, DemoSettings.width, DemoSettings.height);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RunSetup setup(seed, hooks);
+    while (setup.next()) {
     }
-    report(hooks, 0.05f);
-
-    if (hooks.graphics) {
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-        glEnable(GL_LINE_SMOOTH);
-        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-        glLineWidth(1.0f);
-    }
-    report(hooks, 0.2f);
-
-    tracks = new Track[2];
-    drawSongs();
-    // A song that fails to load still has a length (the fallback), so the time line always exists.
-    for (int i = 0; i < 2; ++i) tracks[i].load(songPath(RunPlan.songIndex[i]).c_str());
-    layOutEffectWindows(tracks[0].getLengthMs(), tracks[1].getLengthMs());
-    report(hooks, 0.5f);
-
-    drawPlanChoices();
-    cameraRig = new CameraPathSet(RunPlan.shotCountOne + RunPlan.shotsTwoCount);
-    fillCameraShots(*cameraRig);
-
-    titleImage = new Texture();
-    logoImage = new Texture();
-    codeImage = new Texture();
-    musicImage = new Texture();
-    partyImage = new Texture();
-    drawTitleIndex();
-    if (hooks.graphics) {
-        titleImage->load(mediaPath(kTitlePictures[RunPlan.titleIndex]).c_str());
-        logoImage->load(mediaPath(kLogoPicture).c_str());
-        codeImage->load(mediaPath(kCodePicture).c_str());
-        musicImage->load(mediaPath(kMusicPicture).c_str());
-        partyImage->load(mediaPath(kPartyPicture).c_str());
-    }
-
-    if (hooks.buildEffects) {
-        buildStrands();
-        buildDissolve();
-    }
-    report(hooks, 1.0f);
 }

@@ -25,3 +25,17 @@ void forgetRun();
 
 // Seeds frand() and randInt() with seed, then loads the run.
 void setUpRun(std::uint32_t seed, const RunSetupHooks& hooks);
+
+// The same set-up a part at a time, each ending with its loading bar's report, for a caller that must
+// give the browser its turn between them (the bar would otherwise never be seen).
+class RunSetup {
+public:
+    RunSetup(std::uint32_t seed, const RunSetupHooks& hooks);
+    // Does the next part; false once the last (the report of 1) is done.
+    bool next();
+
+private:
+    std::uint32_t seed_;
+    RunSetupHooks hooks_;
+    int stage_ = 0;
+};

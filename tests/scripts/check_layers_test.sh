@@ -37,6 +37,12 @@ cases=(
   'src/gfx/a.cpp|#include <GL/gl.h>|1|GL comes in through'
   'src/platform/gl_headers.h|#include <GL/gl.h>|0|every include'
   'src/io/a.cpp|#include <FL/Fl.H>|1|io may not include FLTK'
+  'src/os/web/a.cpp|#include <spawn.h>|0|every include'
+  'src/platform/web/a.cpp|#include <emscripten/html5.h>|0|every include'
+  'src/shell/a.cpp|#include <emscripten.h>|1|belongs to the browser'
+  'src/platform/web/a.cpp|#include <gl4esinit.h>|0|every include'
+  'src/gfx/a.cpp|#include <gl4esinit.h>|1|GL comes in through'
+  'src/main_web.cpp|#include "offline/still_frame.h"|0|every include'
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r file line want text <<< "$c"
