@@ -6,3 +6,7 @@
 // frame faults the same pages in again, zeroed by the kernel, at a cost of about a third of an
 // offline render's time. The peak stays what the heaviest frame needs. Call once at start.
 void keepFreedHeapForReuse();
+
+// Whether keepFreedHeapForReuse() reaches the GL driver's memory: true where the driver allocates
+// from this program's C library heap, false where its heap is beyond the program's reach.
+bool freedDriverMemoryKept();

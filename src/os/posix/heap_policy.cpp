@@ -9,3 +9,5 @@ constexpr int kTrimThreshold = 256 * 1024 * 1024;
 }  // namespace
 
 void keepFreedHeapForReuse() { mallopt(M_TRIM_THRESHOLD, kTrimThreshold); }
+
+bool freedDriverMemoryKept() { return true; }

@@ -5,3 +5,8 @@
 // Windows heap a run-time counterpart to glibc's trim threshold: how much freed memory a heap
 // keeps committed is fixed when the heap is created.
 void keepFreedHeapForReuse() {}
+
+// Nor under wine, where the driver is a Linux library allocating from glibc, whose trim threshold
+// only the Linux side can raise: each frame's binning was handed back and faulted in again, a
+// sixth of the wall time of an offline render at 1280x720 with multisampling.
+bool freedDriverMemoryKept() { return false; }
