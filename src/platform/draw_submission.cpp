@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "os/heap_policy.h"  // Required for: freedDriverMemoryKept
 #include "platform/gl_extensions.h"
 
 namespace {
@@ -19,11 +18,8 @@ void DrawSubmission::begin() {
     // time: such a window gets its frame whole.
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    GLint framebufferObject = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebufferObject);
-    const bool inPieces = sampleBuffers == 0 || (framebufferObject != 0 && !freedDriverMemoryKept());
     enabled_ = isLlvmpipeRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
-               glExtensions().hasFences() && inPieces;
+               glExtensions().hasFences() && sampleBuffers == 0;
 }
 
 void DrawSubmission::submit() {

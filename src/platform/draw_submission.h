@@ -8,9 +8,7 @@
 //
 // Only on llvmpipe, and not into a window's multisampled framebuffer, whose samples every flush
 // resolves: a hardware driver schedules its own work, and a wait per piece would only hold the
-// program back. A multisampled framebuffer object (an offscreen window's) resolves nothing on a
-// flush; its frames go whole where the driver's freed binning stays with the process for the next
-// frame (os/heap_policy.h), which costs less than a fence per piece, and in pieces elsewhere.
+// program back.
 #include "platform/gl_headers.h"
 
 class DrawSubmission {
@@ -19,9 +17,8 @@ public:
     DrawSubmission(const DrawSubmission&) = delete;
     DrawSubmission& operator=(const DrawSubmission&) = delete;
 
-    // For the current context and the framebuffer bound for drawing: on when its renderer is
-    // llvmpipe, it has fences, and that framebuffer is single-sampled, or is a multisampled
-    // framebuffer object where the driver's freed memory is not kept.
+    // For the current context: on when its renderer is llvmpipe, it has fences and its framebuffer
+    // is single-sampled (the offscreen window's multisampling is a framebuffer object of its own).
     void begin();
     bool enabled() const { return enabled_; }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "os/address_space.h"
+#include "platform/driver_heap.h"
 #include "platform/gl_size_limits.h"
 #include "platform/gl_window_state.h"
 #include "platform/picture_fit.h"
@@ -41,6 +42,7 @@ bool GLWindow::create(const WindowRequest& request) {
     error_ = addressSpaceShortfall(addressSpaceLimit(), request.width, request.height, request.samples);
     if (!error_.empty()) return false;
     if (!(request.offscreen ? createOffscreen(request) : createOnDisplay(request))) return false;
+    keepDriverHeapForReuse();
     state_->submission.begin();
     return true;
 }

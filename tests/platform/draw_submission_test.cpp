@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "os/heap_policy.h"
 #include "platform/draw_submission.h"
 #include "platform/framebuffer.h"
 #include "platform/gl_window.h"
@@ -47,16 +46,4 @@ TEST(DrawSubmission, PiecesHandedOverMidFrameLeaveTheFrameAsDrawn) {
         EXPECT_EQ(p[1], 255) << stripe;
         EXPECT_EQ(p[2], 0) << stripe;
     }
-}
-
-// An offscreen window's samples are a framebuffer object of its own, which no flush resolves: its
-// frames go in pieces where the driver's freed memory would otherwise be handed back every frame.
-TEST(DrawSubmission, AMultisampledFramebufferObjectGoesInPiecesWhereFreedDriverMemoryIsNotKept) {
-    ASSERT_TRUE(glWindow.create(offscreenWindow(64, 64, 4))) << glWindow.error();
-    DrawSubmission submission;
-    submission.begin();
-    EXPECT_EQ(submission.enabled(), !freedDriverMemoryKept());
-    ASSERT_TRUE(glWindow.create(offscreenWindow(64, 64))) << glWindow.error();
-    submission.begin();
-    EXPECT_TRUE(submission.enabled());
 }

@@ -7,6 +7,5 @@
 void keepFreedHeapForReuse() {}
 
 // Nor under wine, where the driver is a Linux library allocating from glibc, whose trim threshold
-// only the Linux side can raise: each frame's binning was handed back and faulted in again, a
-// sixth of the wall time of an offline render at 1280x720 with multisampling.
+// only a Linux program can set (platform/driver_heap.h has another way).
 bool freedDriverMemoryKept() { return false; }
