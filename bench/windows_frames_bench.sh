@@ -2,7 +2,7 @@
 # The cost of running the Windows program under wine: the same --frames renders by the Linux build
 # and by halcyone.exe under wine (both on the same Mesa llvmpipe), back to back and taking turns, so
 # that the machine's load weighs on both alike; reported as median wall and CPU times and the
-# wine/Linux wall ratio with the start-up left out: the median of each turn's ratio, so that a
+# wine/Linux wall ratios with and without the start-up: the medians of each turn's ratios, so that a
 # change of load between turns does not count. The start-up of each side is measured in the same
 # turn as a render of one frame with the same settings (loading, the first frame's shaders,
 # closing), and subtracted.
@@ -72,7 +72,7 @@ run_case() {
   cmp -s <(cd native && sha256sum ./*.png) <(cd wine && sha256sum ./*.png) ||
     { echo "windows_frames_bench: $name: the frames under wine differ from the Linux build's" >&2; exit 1; }
 
-  local n=() nc=() w=() wc=() ns=() ws=() ratios=() i times
+  local n=() nc=() w=() wc=() ns=() ws=() whole=() ratios=() i times
   for ((i = 0; i < runs; i++)); do
     rm -rf native wine native1 wine1
     times=$(native native "${args[@]}" --to "$to")
@@ -83,6 +83,7 @@ run_case() {
     ns+=("${times% *}")
     times=$(under_wine wine1 "${args[@]}" --to "$one_frame_to")
     ws+=("${times% *}")
+    whole+=("$(awk -v n="${n[i]}" -v w="${w[i]}" 'BEGIN { printf "%.3f", w / n }')")
     ratios+=("$(awk -v n="${n[i]}" -v w="${w[i]}" -v ns="${ns[i]}" -v ws="${ws[i]}" \
       'BEGIN { if (n > ns && w > ws) printf "%.3f", (w - ws) / (n - ns); else print "nan" }')")
   done
@@ -92,8 +93,8 @@ run_case() {
   echo "windows_frames_bench: $name: --frames of $frames frames, $description (median of $runs runs each; frames identical)"
   echo "  Linux       $(as_seconds "$mn") s wall, $(as_seconds "$mnc") s CPU   (start-up $(as_seconds "$mns") s)"
   echo "  under wine  $(as_seconds "$mw") s wall, $(as_seconds "$mwc") s CPU   (start-up $(as_seconds "$mws") s)"
-  awk -v n="$mn" -v w="$mw" -v r="$(median "${ratios[@]}")" -v all="${ratios[*]}" \
-    'BEGIN { printf "  wine / Linux: %.2f for the render, %.2f without the start-ups (each turn: %s)\n", w / n, r, all }'
+  awk -v whole="$(median "${whole[@]}")" -v r="$(median "${ratios[@]}")" -v all="${ratios[*]}" \
+    'BEGIN { printf "  wine / Linux: %.2f for the render, %.2f without the start-ups (each turn: %s)\n", whole, r, all }'
 }
 
 for name in $cases; do
