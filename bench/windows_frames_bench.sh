@@ -2,13 +2,15 @@
 # The cost of running the Windows program under wine: the same --frames renders by the Linux build
 # and by halcyone.exe under wine (both on the same Mesa llvmpipe), back to back and taking turns, so
 # that the machine's load weighs on both alike; reported as median wall and CPU times and the
-# wine/Linux wall ratios with and without the start-up: the medians of each turn's ratios, so that a
-# change of load between turns does not count. The start-up of each side is measured in the same
+# wine/Linux wall ratios with and without the start-up. The sides take turns at going first (a
+# render right after the other side's is measurably slower on a shared machine), and the ratio is
+# the median over pairs of turns of each pair's geometric mean, so that neither the order nor a
+# change of load between turns counts. The start-up of each side is measured in the same
 # turn as a render of one frame with the same settings (loading, the first frame's shaders,
 # closing), and subtracted.
 #   bench/windows_frames_bench.sh [WINDOWS_BUILD [LINUX_PROGRAM [MEDIA]]]
 # Defaults: build/windows-x86_64 (scripts/build-windows), build/release/halcyone, build/sample-media.
-# HALCYONE_BENCH_RUNS (default 3) sets the runs per side and case. HALCYONE_BENCH_CASES picks the
+# HALCYONE_BENCH_RUNS (default 4, rounded up to an even count) sets the runs per side and case. HALCYONE_BENCH_CASES picks the
 # cases by name (default all): small (320x240, 10 fps, 4 s), 720p (1280x720, 30 fps, 8 s, --fsaa 4,
 # the default) and 720p-fsaa0. Needs an X server for wine's hidden window: the one in DISPLAY, or a
 # private Xvfb started here.
@@ -17,12 +19,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 windows_build=${1:-$root/build/windows-x86_64}
 linux_program=${2:-$root/build/release/halcyone}
 media=${3:-$root/build/sample-media}
-runs=${HALCYONE_BENCH_RUNS:-3}
+runs=${HALCYONE_BENCH_RUNS:-4}
 cases=${HALCYONE_BENCH_CASES:-small 720p 720p-fsaa0}
 [[ -f $windows_build/halcyone.exe ]] || { echo "windows_frames_bench: no $windows_build/halcyone.exe (scripts/build-windows)" >&2; exit 1; }
 [[ -x $linux_program ]] || { echo "windows_frames_bench: no Linux program at $linux_program (scripts/build release)" >&2; exit 1; }
 [[ -d $media ]] || { echo "windows_frames_bench: no media in $media (build/release/tools/make-media $media)" >&2; exit 1; }
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "windows_frames_bench: HALCYONE_BENCH_RUNS must be a positive count" >&2; exit 1; }
+((runs % 2 == 0)) || runs=$((runs + 1))  # whole pairs of turns
 windows_build=$(realpath "$windows_build")
 linux_program=$(realpath "$linux_program")
 media=$(realpath "$media")
@@ -49,6 +52,8 @@ measure() {
   awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' <<<"$times"
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# paired RATIO...: the geometric mean of each pair of consecutive ratios, one a line.
+paired() { printf '%s\n' "$@" | awk 'NR % 2 == 1 { a = $1 } NR % 2 == 0 { printf "%.3f\n", sqrt(a * $1) }'; }
 as_seconds() { awk -v ms="$1" 'BEGIN { printf "%.2f", ms / 1000 }'; }
 
 native() { SDL_VIDEODRIVER=offscreen measure "$linux_program" --frames "$@"; }
@@ -75,10 +80,17 @@ run_case() {
   local n=() nc=() w=() wc=() ns=() ws=() whole=() ratios=() i times
   for ((i = 0; i < runs; i++)); do
     rm -rf native wine native1 wine1
-    times=$(native native "${args[@]}" --to "$to")
-    n+=("${times% *}") nc+=("${times#* }")
-    times=$(under_wine wine "${args[@]}" --to "$to")
-    w+=("${times% *}") wc+=("${times#* }")
+    if ((i % 2 == 0)); then
+      times=$(native native "${args[@]}" --to "$to")
+      n+=("${times% *}") nc+=("${times#* }")
+      times=$(under_wine wine "${args[@]}" --to "$to")
+      w+=("${times% *}") wc+=("${times#* }")
+    else
+      times=$(under_wine wine "${args[@]}" --to "$to")
+      w+=("${times% *}") wc+=("${times#* }")
+      times=$(native native "${args[@]}" --to "$to")
+      n+=("${times% *}") nc+=("${times#* }")
+    fi
     times=$(native native1 "${args[@]}" --to "$one_frame_to")
     ns+=("${times% *}")
     times=$(under_wine wine1 "${args[@]}" --to "$one_frame_to")
@@ -93,7 +105,7 @@ run_case() {
   echo "windows_frames_bench: $name: --frames of $frames frames, $description (median of $runs runs each; frames identical)"
   echo "  Linux       $(as_seconds "$mn") s wall, $(as_seconds "$mnc") s CPU   (start-up $(as_seconds "$mns") s)"
   echo "  under wine  $(as_seconds "$mw") s wall, $(as_seconds "$mwc") s CPU   (start-up $(as_seconds "$mws") s)"
-  awk -v whole="$(median "${whole[@]}")" -v r="$(median "${ratios[@]}")" -v all="${ratios[*]}" \
+  awk -v whole="$(median $(paired "${whole[@]}"))" -v r="$(median $(paired "${ratios[@]}"))" -v all="${ratios[*]}" \
     'BEGIN { printf "  wine / Linux: %.2f for the render, %.2f without the start-ups (each turn: %s)\n", whole, r, all }'
 }
 
