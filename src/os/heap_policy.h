@@ -17,3 +17,7 @@ long residentKilobytes();
 // The heap memory allocated and not yet freed, in kB (the program's and its libraries', the GL
 // driver's included), or -1 where the system does not tell.
 long heapInUseKilobytes();
+
+// Whether keepFreedHeapForReuse() reaches the GL driver's memory: true where the driver allocates
+// from this program's C library heap, false where its heap is beyond the program's reach.
+bool freedDriverMemoryKept();

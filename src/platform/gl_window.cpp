@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "os/address_space.h"
+#include "platform/driver_heap.h"
 #include "platform/gl_size_limits.h"
 #include "platform/gl_window_state.h"
 #include "platform/picture_fit.h"
@@ -44,6 +45,7 @@ bool GLWindow::create(const WindowRequest& request) {
                          : request.foreignWindow != 0 ? createInForeignWindow(request)
                                                       : createOnDisplay(request);
     if (!created) return false;
+    keepDriverHeapForReuse();
     state_->submission.begin();
     return true;
 }

@@ -29,3 +29,5 @@ long heapInUseKilobytes() {
     const struct mallinfo2 info = mallinfo2();
     return long((info.uordblks + info.hblkhd) / 1024);
 }
+
+bool freedDriverMemoryKept() { return true; }

@@ -9,3 +9,6 @@ void returnFreedHeap() {}
 long residentKilobytes() { return -1; }
 
 long heapInUseKilobytes() { return -1; }
+
+// Nothing to lend the driver: WebGL's memory is the browser's.
+bool freedDriverMemoryKept() { return true; }

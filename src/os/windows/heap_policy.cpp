@@ -12,3 +12,7 @@ void returnFreedHeap() {}
 long residentKilobytes() { return -1; }
 
 long heapInUseKilobytes() { return -1; }
+
+// Nor under wine, where the driver is a Linux library allocating from glibc, whose trim threshold
+// only a Linux program can set (platform/driver_heap.h has another way).
+bool freedDriverMemoryKept() { return false; }
