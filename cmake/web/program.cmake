@@ -36,8 +36,8 @@ list(REMOVE_ITEM sources ${src}/main.cpp ${src}/main_web.cpp
   ${src}/platform/gl_window_display.cpp ${src}/platform/gl_window_offscreen.cpp ${src}/platform/gl_extensions.cpp
   ${src}/shell/setup_dialog.cpp ${src}/shell/template_dialog.cpp ${src}/shell/screen_saver_dialog.cpp
   ${src}/shell/demo_main.cpp ${src}/io/png_writer.cpp
-  # the browser's own versions of these are in os/web
-  ${src}/os/posix/heap_policy.cpp ${src}/os/posix/cpu_count.cpp)
+  # the browser's own versions of these are in os/web and platform/web
+  ${src}/os/posix/heap_policy.cpp ${src}/os/posix/cpu_count.cpp ${src}/platform/offscreen_framebuffer.cpp)
 list(FILTER sources EXCLUDE REGEX "/src/(platform/x11|platform/win32|os/windows)/")
 list(APPEND sources ${HALCYONE_WEB_FONT_GLYPHS})
 

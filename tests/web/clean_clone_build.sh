@@ -4,7 +4,8 @@
 # then cached, and checks what it laid out: index.html at the folder's and the zip's root, the script,
 # the WebAssembly, the media, every bundled library's licence, and no address outside the folder in
 # the page. Then the WebAssembly's --print-plan, under node, must equal the Linux program's for a
-# table of seeds. Prints both build times. Exit 77 when the network cannot be cut off here.
+# table of seeds, and its still frame in headless Chromium must match the Linux program's --frames
+# (tests/web/still_frame_check.sh). Prints both build times. Exit 77 when the network cannot be cut off here.
 #   tests/web/clean_clone_build.sh [REPO]   (default: the repository this script is in)
 set -euo pipefail
 repo=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
@@ -65,5 +66,7 @@ for seed in 0 1 42 31337 4294967295; do
   linux=$(build/release/halcyone --print-plan --seed "$seed" --data build/sample-media 2> /dev/null)
   [[ -n $web && $web == "$linux" ]] || fail "seed $seed: the WebAssembly's plan differs from the Linux program's"
 done
+# The still frame against the Linux program's --frames, in headless Chromium.
+bash "$repo/tests/web/still_frame_check.sh" "$tmp/clone" || [[ $? -eq 77 ]] || fail "the still frame differs from the Linux program's"
 echo "clean-clone web build: $failures failed"
 [[ $failures -eq 0 ]]

@@ -12,9 +12,9 @@
 // The window in a browser: the page's canvas, with a WebGL context that gl4es turns into desktop
 // OpenGL's fixed pipeline. The demo's window follows the canvas's size on the page (SDL resizes its
 // drawing buffer to the canvas's CSS size) and fitPicture() puts the 4:3 picture in it between bars.
-// An "offscreen" window (the still frame) is the canvas at exactly the requested size: WebGL 1 has
-// no 8-bit colour renderbuffers, so a framebuffer object would drop the colours to 4 bits; the
-// canvas's own buffer has 8.
+// An "offscreen" window (the still frame) is the canvas at exactly the requested size; its frames
+// are drawn into a framebuffer object with 8-bit colour and 16-bit depth, as the desktop's are, and
+// copied onto the canvas (platform/web/offscreen_framebuffer.cpp).
 
 namespace {
 // gl4es's settings, read once when it starts (see cmake/web/README.txt for why each is set).
@@ -81,5 +81,7 @@ bool GLWindow::createOffscreen(const WindowRequest& request) {
     samples_ = request.samples;
     vsync_ = false;
     glViewport(0, 0, request.width, request.height);
-    return true;
+    // Drawn with a 16-bit depth buffer, as the desktop's offscreen frames are, and copied onto the
+    // canvas when resolved (platform/web/offscreen_framebuffer.cpp).
+    return s.framebuffer.create(request.width, request.height, request.samples, &error_);
 }
