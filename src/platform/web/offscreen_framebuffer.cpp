@@ -191,3 +191,6 @@ void OffscreenFramebuffer::resolve() {
     // The next frame is drawn into the object again.
     emscripten_glBindFramebuffer(GL_FRAMEBUFFER, single_.framebuffer);
 }
+
+// The page's canvas is the only window, and resolve() already shows the frame there.
+void OffscreenFramebuffer::copyToWindow() { resolve(); }
