@@ -1,16 +1,13 @@
 # The libraries for a Windows build, built once by the superbuild beside this file into a cache
-# folder named after what they are built from:
-#   <cache>/<arch>-<key>/prefix   the installed libraries; prefix/.complete once the build succeeded
-#   <cache>/<arch>-<key>/build    the superbuild's tree, removed once it succeeded
-# <key> hashes third_party/SHA256SUMS, the compilers' --version, the toolchain files and the
-# superbuild's files, so changing any of them builds into a new folder. <cache> is
-# $HALCYONE_WINDOWS_DEPS_CACHE, or build/windows-deps in the repository.
+# folder named after what they are built from (see cmake/deps_cache.cmake): <cache>/<arch>-<key>,
+# where <key> also hashes the compilers' --version, the toolchain files and the superbuild's files.
+# <cache> is $HALCYONE_WINDOWS_DEPS_CACHE, or build/windows-deps in the repository.
 #
 # As a script: cmake -DTOOLCHAIN=cmake/toolchains/x86_64-w64-mingw32.cmake -P cmake/windows/deps.cmake
 # prints whether the libraries were cached or built. From a project: include() it and call
 # halcyone_windows_deps(<toolchain file> <variable for the prefix>).
 
-get_filename_component(HALCYONE_REPO_ROOT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/../deps_cache.cmake)
 set(HALCYONE_SUPERBUILD_DIR ${CMAKE_CURRENT_LIST_DIR}/superbuild)
 
 # The folder for <toolchain>'s libraries, in <out_dir>; its architecture in <out_arch>, its
@@ -24,8 +21,6 @@ function(halcyone_windows_deps_folder toolchain out_dir out_arch out_objdump)
   string(REGEX MATCH "^[^-]+" arch ${HALCYONE_MINGW_TRIPLE})
 
   set(inputs)
-  file(SHA256 ${HALCYONE_REPO_ROOT}/third_party/SHA256SUMS sums)
-  string(APPEND inputs "SHA256SUMS ${sums}\n")
   foreach(compiler ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER})
     execute_process(COMMAND ${compiler} --version
       OUTPUT_VARIABLE version RESULT_VARIABLE rc ERROR_QUIET)
@@ -38,24 +33,9 @@ function(halcyone_windows_deps_folder toolchain out_dir out_arch out_objdump)
   file(GLOB_RECURSE superbuild_files ${HALCYONE_SUPERBUILD_DIR}/*)
   list(SORT toolchain_files)
   list(SORT superbuild_files)
-  foreach(f IN LISTS toolchain_files superbuild_files)
-    file(SHA256 ${f} h)
-    file(RELATIVE_PATH rel ${HALCYONE_REPO_ROOT} ${f})
-    string(APPEND inputs "${rel} ${h}\n")
-  endforeach()
+  halcyone_deps_hash_files(inputs ${toolchain_files} ${superbuild_files})
   string(APPEND inputs "toolchain ${HALCYONE_MINGW_TRIPLE}\n")
-  string(SHA256 key "${inputs}")
-  string(SUBSTRING ${key} 0 16 key)
-
-  if(DEFINED ENV{HALCYONE_WINDOWS_DEPS_CACHE} AND NOT "$ENV{HALCYONE_WINDOWS_DEPS_CACHE}" STREQUAL "")
-    set(cache $ENV{HALCYONE_WINDOWS_DEPS_CACHE})
-  else()
-    set(cache ${HALCYONE_REPO_ROOT}/build/windows-deps)
-  endif()
-  get_filename_component(cache ${cache} ABSOLUTE BASE_DIR ${HALCYONE_REPO_ROOT})
-  set(dir ${cache}/${arch}-${key})
-  file(MAKE_DIRECTORY ${dir})
-  file(WRITE ${dir}/inputs.txt "${inputs}")
+  halcyone_deps_folder(HALCYONE_WINDOWS_DEPS_CACHE ${HALCYONE_REPO_ROOT}/build/windows-deps ${arch} "${inputs}" dir)
   set(${out_dir} ${dir} PARENT_SCOPE)
   set(${out_arch} ${arch} PARENT_SCOPE)
   set(${out_objdump} ${HALCYONE_MINGW_TRIPLE}-objdump PARENT_SCOPE)
@@ -83,41 +63,8 @@ endfunction()
 function(halcyone_windows_deps toolchain out_prefix)
   get_filename_component(toolchain ${toolchain} ABSOLUTE)
   halcyone_windows_deps_folder(${toolchain} dir arch objdump)
-  set(prefix ${dir}/prefix)
-  file(LOCK ${dir}/lock GUARD FUNCTION TIMEOUT 3600)
-  if(EXISTS ${prefix}/.complete)
-    message(STATUS "Windows ${arch} libraries: cached in ${dir}")
-    set(${out_prefix} ${prefix} PARENT_SCOPE)
-    return()
-  endif()
-
-  message(STATUS "Windows ${arch} libraries: cold build into ${dir}")
-  string(TIMESTAMP start "%s")
-  # After a failed or interrupted run, the superbuild goes on from the steps it had finished.
-  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
-  if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
-    set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
-  endif()
-  foreach(step configure build)
-    if(step STREQUAL "configure")
-      set(command ${CMAKE_COMMAND} -S ${HALCYONE_SUPERBUILD_DIR} -B ${dir}/build -G "Unix Makefiles"
-        -DHALCYONE_TARGET_TOOLCHAIN=${toolchain} -DHALCYONE_DEPS_PREFIX=${prefix})
-    else()
-      set(command ${CMAKE_COMMAND} --build ${dir}/build --parallel ${jobs})
-    endif()
-    execute_process(COMMAND ${command} RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "Windows ${arch} libraries: the superbuild's ${step} failed (its tree: ${dir}/build)")
-    endif()
-  endforeach()
-  halcyone_check_dll_imports(${objdump} ${prefix}/bin/libmpg123-0.dll)
-
-  # The unpacked sources and objects are not needed again.
-  file(REMOVE_RECURSE ${dir}/build)
-  file(COPY_FILE ${dir}/inputs.txt ${prefix}/.complete)
-  string(TIMESTAMP end "%s")
-  math(EXPR seconds "${end} - ${start}")
-  message(STATUS "Windows ${arch} libraries: built in ${seconds} s")
+  halcyone_deps_build("Windows ${arch} libraries" ${HALCYONE_SUPERBUILD_DIR} ${toolchain} ${dir} prefix
+    CHECK halcyone_check_dll_imports ${objdump} ${dir}/prefix/bin/libmpg123-0.dll)
   set(${out_prefix} ${prefix} PARENT_SCOPE)
 endfunction()
 

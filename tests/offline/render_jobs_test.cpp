@@ -9,23 +9,14 @@
 #include <vector>
 
 #include "offline/offline_output.h"
+#include "support/halcyone_program.h"
 #include "support/media_probe.h"
 #include "support/running_program.h"
 #include "support/scratch_media.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 240000;
-
-ProgramResult halcyone(std::vector<std::string> args) {
-    args.insert(args.begin(), HALCYONE_BINARY);
-    return runProgram(args, kTimeoutMs);
-}
-
-std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+constexpr int kTimeoutMs = kProgramTimeoutMs;
 
 std::vector<std::string> tiny(const ScratchMedia& m) {
     return {"--size", "160x120", "--fps", "10", "--seed", "12", "--data", m.media};

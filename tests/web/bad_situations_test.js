@@ -4,8 +4,7 @@
 'use strict';
 const h = require('./lib/harness');
 
-const { dist, program, makemedia } = h.args(['dist', 'program', 'makemedia']);
-h.distReady(dist);
+const { dist, program, makemedia } = h.pageTestArgs();
 
 // Each address, and a word its one line must contain.
 const BAD_ADDRESSES = [
@@ -34,14 +33,11 @@ async function errorLine(page) {
 }
 
 h.main(async () => {
-  const media = h.makeMedia(makemedia, 6);
-  const server = await h.serve(h.siteWithMedia(dist, media));
+  const { media, server } = await h.serveWithMedia(dist, makemedia, 6);
 
   // Bad parameters are refused before the program is even fetched.
   {
-    const browser = await h.launchBrowser();
-    const page = await browser.newPage();
-    const seen = h.watchPage(page, server.url);
+    const { page, seen } = await h.watchedTab(server.url);
     for (const [query, word] of BAD_ADDRESSES) {
       await page.goto(`${server.url}index.html?${query}`);
       await h.waitState(page, 'error', 30000).catch(() => {});
@@ -89,9 +85,7 @@ h.main(async () => {
   const song = `${plan.songIndex[0] + 1}.mp3`;
   const gappy = await h.serve(h.siteWithMedia(dist, media, [song, 'halcyone.jpg'],
     { 'code.jpg': Buffer.from('this is no picture\n'.repeat(20)) }));
-  const browser = await h.launchBrowser();
-  const page = await browser.newPage();
-  const seen = h.watchPage(page, gappy.url);
+  const { page, seen } = await h.watchedTab(gappy.url);
   await page.goto(`${gappy.url}index.html?seed=5`);
   await h.waitState(page, 'ready', 120000);
   await page.click('#play');

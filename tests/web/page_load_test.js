@@ -3,14 +3,11 @@
 'use strict';
 const h = require('./lib/harness');
 
-const { dist } = h.args(['dist', 'program', 'makemedia']);
-h.distReady(dist);
+const { dist } = h.pageTestArgs();
 
 h.main(async () => {
   const server = await h.serve(dist);
-  const browser = await h.launchBrowser();
-  const page = await browser.newPage();
-  const seen = h.watchPage(page, server.url);
+  const { page, seen } = await h.watchedTab(server.url);
 
   await page.goto(`${server.url}index.html?seed=42`);
   await h.waitState(page, 'ready', 120000);

@@ -3,17 +3,13 @@
 'use strict';
 const h = require('./lib/harness');
 
-const { dist, program, makemedia } = h.args(['dist', 'program', 'makemedia']);
-h.distReady(dist);
+const { dist, program, makemedia } = h.pageTestArgs();
 
 const SEEDS = [0, 1, 42, 31337, 2024061, 4294967295];
 
 h.main(async () => {
-  const media = h.makeMedia(makemedia, 6);
-  const server = await h.serve(h.siteWithMedia(dist, media));
-  const browser = await h.launchBrowser();
-  const page = await browser.newPage();
-  const seen = h.watchPage(page, server.url);
+  const { media, server } = await h.serveWithMedia(dist, makemedia, 6);
+  const { page, seen } = await h.watchedTab(server.url);
   for (const seed of SEEDS) {
     const desktop = h.runProgram(program, ['--print-plan', '--seed', String(seed), '--data', media]).replace(/\n$/, '');
     await page.goto(`${server.url}index.html?seed=${seed}&plan`);

@@ -6,8 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const h = require('./lib/harness');
 
-const { dist, makemedia } = h.args(['dist', 'program', 'makemedia']);
-h.distReady(dist);
+const { dist, makemedia } = h.pageTestArgs();
 
 // Pixels of the debug overlay's pure red text in the upper-left part of a screenshot.
 async function redPixels(page) {

@@ -7,8 +7,7 @@ const fs = require('fs');
 const path = require('path');
 const h = require('./lib/harness');
 
-const { dist, program, makemedia } = h.args(['dist', 'program', 'makemedia']);
-h.distReady(dist);
+const { dist, program, makemedia } = h.pageTestArgs();
 
 const MIN_PSNR = 30;
 const SIZE = [320, 240];
@@ -27,11 +26,8 @@ function timesOf(plan) {
 }
 
 h.main(async () => {
-  const media = h.makeMedia(makemedia, 6);
-  const server = await h.serve(h.siteWithMedia(dist, media));
-  const browser = await h.launchBrowser();
-  const page = await browser.newPage();
-  const seen = h.watchPage(page, server.url);
+  const { media, server } = await h.serveWithMedia(dist, makemedia, 6);
+  const { page, seen } = await h.watchedTab(server.url);
   const out = h.scratchDir('still-frames');
   const results = [];
   for (const seed of [7, 42, 90210]) {

@@ -4,11 +4,7 @@
 # and scene, SPACE for the debug overlay, ESC; and the arrow keys moving the time to the end.
 # The media are found in .\data by the program's own search. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
-source "$(dirname "$0")/../e2e/lib/wait_until.sh"
-source "$(dirname "$0")/../e2e/lib/dialog_units.sh"
-media=$(realpath "$3")
-[[ -d $media ]] || fail "no media in $3 (build/release/tools/make-media makes them)"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under scripts/test"
+source "$(dirname "$0")/lib/wine_cases.sh"
 ln -s "$media" "$work/data"
 cd "$work"
 
@@ -19,49 +15,16 @@ end_group() {
 }
 trap 'end_group; cleanup_wine' EXIT
 
-case_name=""
-fail() {
-  echo "FAIL [$case_name]: $*" >&2
-  echo "--- stderr:" >&2
-  cat "$work/err" >&2 2>/dev/null || true
-  exit 1
-}
-
-
-# start CASE ARGS...: halcyone.exe in a process group of its own; its status goes to $work/rc.
+# start CASE ARGS...: halcyone.exe, as the one case running.
 start() {
-  case_name=$1
-  shift
-  rm -f "$work/rc"
-  : >"$work/out"
-  : >"$work/err"
-  (exec setsid bash -c 'wine "$@" >out 2>err; echo $? >rc' _ "$exe" "$@") &
-  group=$!
+  start_case "$exe" "$@"
+  group=$started
 }
-
-ended() { [[ -s $work/rc ]]; }
 # expect_exit_0 SECONDS
 expect_exit_0() {
   wait_until "$1" ended || fail "still running after $1 s"
   group=""
-  [[ $(cat "$work/rc") == 0 ]] || fail "exit status $(cat "$work/rc"), expected 0"
-}
-running() { ! ended || fail "ended with status $(cat "$work/rc")"; }
-
-# window_id TITLE: a top-level window with exactly this title (wine lists it with its class).
-window_id() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\": (" 'index($0, t) { print $1; exit }'
-}
-found_window() {
-  running
-  found=$(window_id "$1")
-  [[ -n $found ]]
-}
-# wait_window TITLE SECONDS: the window's id once it is there.
-wait_window() {
-  found=""
-  wait_until "$2" found_window "$1" || fail "no window \"$1\" within $2 s"
-  echo "$found"
+  expect_exit 0 0
 }
 no_window() { [[ -z $(window_id "$1") ]]; }
 
@@ -81,7 +44,6 @@ quit_button=$(centre 7 167 58 15)
 fullscreen_box=$(centre 13 19 48 10)
 music_box=$(centre 13 31 35 10)
 fsaa_off=$(centre 12 98 50 13)
-click() { xdotool mousemove --window "$dialog" "$1" "$2" click 1; }
 
 open_dialog() {
   start "$@" --verbose

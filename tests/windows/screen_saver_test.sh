@@ -6,11 +6,7 @@
 # a window another program made, drawn at its size, ended when that window is destroyed; and the
 # bad forms. Every wait polls with a time-out.
 source "$(dirname "$0")/lib/wine.sh"
-source "$(dirname "$0")/../e2e/lib/wait_until.sh"
-source "$(dirname "$0")/../e2e/lib/dialog_units.sh"
-media=$(realpath "$3")
-[[ -d $media ]] || fail "no media in $3 (build/release/tools/make-media makes them)"
-[[ -n ${DISPLAY:-} ]] || fail "no DISPLAY: run under scripts/test"
+source "$(dirname "$0")/lib/wine_cases.sh"
 scr=$windows_build/halcyone.scr
 parent_exe=$windows_build/preview-parent.exe
 [[ -f $scr && -f $parent_exe ]] || fail "no halcyone.scr or preview-parent.exe in $windows_build"
@@ -30,40 +26,14 @@ end_groups() {
 }
 trap 'end_groups; cleanup_wine' EXIT
 
-case_name=""
-fail() {
-  echo "FAIL [$case_name]: $*" >&2
-  echo "--- stderr:" >&2
-  cat "$work/err" >&2 2>/dev/null || true
-  exit 1
-}
-
-# start CASE ARGS...: halcyone.scr in a process group of its own; its status goes to $work/rc.
+# start CASE ARGS...: halcyone.scr; its group is ended with the others at the end.
 start() {
-  case_name=$1
-  shift
-  rm -f "$work/rc"
-  : >"$work/err"
-  (exec setsid bash -c 'wine "$@" >out 2>err; echo $? >rc' _ "$scr" "$@") &
-  groups+=($!)
-}
-ended() { [[ -s $work/rc ]]; }
-running() { ! ended || fail "ended with status $(cat "$work/rc")"; }
-expect_exit() {  # STATUS SECONDS
-  wait_until "$2" ended || fail "still running after $2 s"
-  [[ $(cat "$work/rc") == "$1" ]] || fail "exit status $(cat "$work/rc"), expected $1"
+  start_case "$scr" "$@"
+  groups+=("$started")
 }
 said() { grep -q -- "$1" "$work/err"; }
 wait_said() {  # PATTERN SECONDS
   wait_until "$2" said "$1" || { ended && fail "ended with status $(cat "$work/rc") before saying '$1'"; fail "did not say '$1' within $2 s"; }
-}
-# window_id TITLE: a top-level window with exactly this title.
-window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\": (" 'index($0, t) { print $1; exit }'; }
-found_window() { running && found=$(window_id "$1") && [[ -n $found ]]; }
-wait_window() {  # TITLE SECONDS
-  found=""
-  wait_until "$2" found_window "$1" || fail "no window \"$1\" within $2 s"
-  echo "$found"
 }
 data=(--data "$(winpath "$media")")
 
@@ -91,7 +61,6 @@ fps_20=$(centre 12 104 50 13)
 fps_60=$(centre 12 131 50 13)
 ok_button=$(centre 7 156 58 15)
 cancel_button=$(centre 7 174 58 15)
-click() { xdotool mousemove --window "$dialog" "$1" "$2" click 1; }
 
 start "/c, OK" /c
 dialog=$(wait_window "Halcyone screen saver" 120)

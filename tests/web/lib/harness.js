@@ -227,7 +227,30 @@ function distReady(dist) {
     if (!fs.existsSync(path.join(dist, f))) skip(`the web build is missing ${f} in ${dist} (run scripts/build-web)`);
 }
 
+// What every page test is given (the page's folder, the desktop program, its media generator), once
+// the page's folder is known to hold a build.
+function pageTestArgs() {
+  const given = args(['dist', 'program', 'makemedia']);
+  distReady(given.dist);
+  return given;
+}
+
+// The page's folder with sample media whose songs last `seconds`, served.
+async function serveWithMedia(dist, makeMediaProgram, seconds) {
+  const media = makeMedia(makeMediaProgram, seconds);
+  const server = await serve(siteWithMedia(dist, media));
+  return { media, server };
+}
+
+// A tab of a fresh browser, watched (see watchPage) from its first request.
+async function watchedTab(allowedPrefix, extraArgs = []) {
+  const browser = await launchBrowser(extraArgs);
+  const page = await browser.newPage();
+  return { browser, page, seen: watchPage(page, allowedPrefix) };
+}
+
 module.exports = {
   SKIP, skip, main, onCleanup, findChromium, launchBrowser, serve, scratchDir, siteWithMedia, makeMedia,
   runProgram, watchPage, waitState, psnr, flattenOverBlack, sideBySide, decodeDataURL, args, distReady,
+  pageTestArgs, serveWithMedia, watchedTab,
 };
