@@ -9,6 +9,9 @@
 // - BM_EffectCulling: each effect's whole window drawn at 640x480 without and with the speed work:
 //   the skipping of boxes outside the view, the boxes' vertex arrays and the heap kept for reuse.
 //
+// - BM_FastForward: the run-up to --from (frames that change the demo's state and draw nothing) in
+//   ms per frame, beside a drawn frame's, at 1280x720 and 30 fps, late in effect two.
+//
 // Each render runs in a fresh process (this program started again with HALCYONE_OFFLINE_BENCH_JOB
 // set, running only its child case), since a run's set-up and its GL context exist once per
 // process. The songs come from HALCYONE_DATA or ./data (scripts/run generates it); without them the
@@ -351,6 +354,42 @@ void BM_EffectCulling(benchmark::State& state) {
     state.SetLabel(songsLabel());
 }
 
+// range(0): samples. A second of frames drawn alone (each finished) after a run-up to 2 s before the
+// end of effect two, which passes through both effects: ms per run-up frame (its last two frames,
+// drawn for the GL state they leave, included) and per drawn frame.
+void BM_FastForward(benchmark::State& state) {
+    int windows[2][2];
+    std::string error;
+    if (!effectWindows(windows, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ChildJob job;
+    job.kind = int(OfflineOutputKind::None);
+    job.width = 1280;
+    job.height = 720;
+    job.samples = int(state.range(0));
+    job.fps = 30;
+    job.fromMs = windows[1][1] - 2000;
+    job.toMs = job.fromMs + 1000;
+    ChildResult r;
+    for (auto _ : state) {
+        r = runJob(job, &error);
+        if (!r.ok) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(r.render.prerollSeconds);
+    }
+    const double runUpMs = r.render.prerollSeconds * 1000.0 / double(r.render.prerollFrames);
+    const double drawnMs = r.render.closedSeconds * 1000.0 / double(r.render.frames);
+    state.counters["runup_frames"] = double(r.render.prerollFrames);
+    state.counters["runup_ms_per_frame"] = runUpMs;
+    state.counters["drawn_ms_per_frame"] = drawnMs;
+    state.counters["drawn_over_runup"] = drawnMs / runUpMs;
+    state.SetLabel(songsLabel());
+}
+
 // Only the child case in a child started by one of the cases above.
 const bool registered = [] {
     if (std::getenv(kJobVariable) != nullptr) {
@@ -367,6 +406,13 @@ const bool registered = [] {
         ->Arg(0)
         ->Arg(1)
         ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FastForward", BM_FastForward)
+        ->ArgName("fsaa")
+        ->Arg(0)
+        ->Arg(4)
+        ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     return true;

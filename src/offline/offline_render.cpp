@@ -334,13 +334,20 @@ private:
     };
 };
 
+// The frames before --from only advance the demo's state, drawing nothing, except the last two: they
+// are drawn (clipped) for the GL state that a frame leaves to the next, which the first frame written
+// must start from as in a whole render: effect two's traces are shaded (flat) as the frame before
+// left it, and an outline box is lit with the normal that the last filled face left, where a frame
+// that shows no box (growth at 0) leaves the normal of the frame before it.
+constexpr std::int64_t kDrawnRunUpFrames = 2;
+
 // Draws every frame up to the end of the demo, of --to or of an interruption, writing those from
 // --from on, with their sound.
 FramesRun runFrames(Render* r, ProgressBar* progress) {
     const OfflineJob& job = r->job;
     const OfflineTimeline& timeline = r->timeline;
     if (timeline.firstFrame > 0 && job.showProgress)
-        std::fprintf(stderr, "halcyone: drawing the time line up to %s without writing it\n",
+        std::fprintf(stderr, "halcyone: running the time line up to %s without drawing it\n",
                      clockText(job.fromMs).c_str());
 
     // The run-up to --from can take a while: it gets a progress of its own.
@@ -373,7 +380,9 @@ FramesRun runFrames(Render* r, ProgressBar* progress) {
         r->manual.ticks = std::uint64_t(timeline.clockTicks(frame, std::int64_t(r->manual.ticksPerSecond)));
         if (!(run.ok = sound.mixUpTo(timeline.soundBefore(frame), r))) break;
         // The picture's own shape: a wide video shows more of the scene instead of stretching it.
-        const int t = drawDemoFrame(SeekKeys{}, double(job.width) / double(job.height));
+        const int t = frame + kDrawnRunUpFrames < timeline.firstFrame
+                          ? advanceDemoFrame()
+                          : drawDemoFrame(SeekKeys{}, double(job.width) / double(job.height));
         if (writing && !(run.ok = frames.drawn())) break;
         const bool ended = finishDemoFrame(t);
         if (writing && job.showProgress)

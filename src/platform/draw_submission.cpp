@@ -1,16 +1,30 @@
 #include "platform/draw_submission.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "os/cpu_count.h"    // Required for: usableCpuCount
+#include "os/environment.h"  // Required for: environmentValue
 #include "platform/gl_extensions.h"
 
 namespace {
 // Long enough for any piece; past it the drawing goes on unpaced rather than stopping.
 constexpr GLuint64 kWaitLimitNs = 2000000000ull;
+constexpr long kMaxThreads = 32;
 }  // namespace
 
 bool isLlvmpipeRenderer(const char* renderer) {
     return renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
+}
+
+int llvmpipeThreads(const char* numThreadsVariable, int usableCpus) {
+    if (numThreadsVariable != nullptr && *numThreadsVariable != '\0') {
+        char* end = nullptr;
+        const long threads = std::strtol(numThreadsVariable, &end, 10);
+        if (*end == '\0' && threads >= 0) return threads < 1 ? 1 : int(threads > kMaxThreads ? kMaxThreads : threads);
+    }
+    return usableCpus < 1 ? 1 : (usableCpus > kMaxThreads ? kMaxThreads : usableCpus);
 }
 
 void DrawSubmission::begin() {
@@ -20,10 +34,13 @@ void DrawSubmission::begin() {
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     enabled_ = isLlvmpipeRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) &&
                glExtensions().hasFences() && sampleBuffers == 0;
+    runsPerPiece_ = llvmpipeThreads(environmentValue("LP_NUM_THREADS").c_str(), usableCpuCount());
+    runsGathered_ = 0;
 }
 
 void DrawSubmission::submit() {
-    if (!enabled_) return;
+    if (!enabled_ || ++runsGathered_ < runsPerPiece_) return;
+    runsGathered_ = 0;
     const GLExtensions& gl = glExtensions();
     GLsync& oldest = fences_[next_];
     if (oldest != nullptr) {

@@ -29,6 +29,13 @@ void switchSongs(int t) {
     }
 }
 
+// The clock moves on and the camera takes its time from it: the frame time t.
+int advanceClock() {
+    demoClock.update();
+    cameraRig->captureTime(demoClock.timeMs());
+    return int(demoClock.timeMs());
+}
+
 void drawDebugOverlay(int t) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -73,9 +80,7 @@ int drawDemoFrame(const SeekKeys& keys, double aspect) {
 
     loadSceneProjection(aspect);
 
-    demoClock.update();
-    cameraRig->captureTime(demoClock.timeMs());
-    const int t = int(demoClock.timeMs());
+    const int t = advanceClock();
 
     runScene(drawStrandScene, t, RunPlan.effectWindow[0]);
     runScene(renderDissolve, t, RunPlan.effectWindow[1]);
@@ -89,6 +94,14 @@ int drawDemoFrame(const SeekKeys& keys, double aspect) {
 
     switchSongs(t);
     if (debugOverlay) drawDebugOverlay(t);
+    return t;
+}
+
+int advanceDemoFrame() {
+    const int t = advanceClock();
+    runScene(advanceStrandScene, t, RunPlan.effectWindow[0]);
+    runScene(advanceDissolve, t, RunPlan.effectWindow[1]);
+    switchSongs(t);
     return t;
 }
 

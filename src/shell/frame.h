@@ -22,6 +22,12 @@ void loadSceneProjection(double aspect = kDemoAspect);
 // fade, the song switch and the debug overlay. Returns the frame time t in milliseconds.
 int drawDemoFrame(const SeekKeys& keys, double aspect);
 
+// The same frame with nothing sent to GL: the clock, the camera's time, both effects' state and the
+// song switch change exactly as drawDemoFrame changes them (without seeking). For frames that nobody
+// sees, such as those before an offline render's first. Returns the frame time t in milliseconds;
+// finishDemoFrame follows as after a drawn frame.
+int advanceDemoFrame();
+
 // After the frame has been presented: the current song's volume envelope. True when the time line
 // (both effects and the tail) has ended.
 bool finishDemoFrame(int t);

@@ -24,6 +24,20 @@ TEST(DrawSubmission, OnlyLlvmpipeIsHandedItsDrawingInPieces) {
         EXPECT_EQ(isLlvmpipeRenderer(c.renderer), c.llvmpipe) << (c.renderer ? c.renderer : "null");
 }
 
+TEST(DrawSubmission, APieceHoldsARunOfFacesForEachRasterisingThread) {
+    const struct {
+        const char* variable;  // LP_NUM_THREADS
+        int usableCpus;
+        int threads;
+    } cases[] = {
+        {nullptr, 15, 15}, {"", 2, 2},   {"4", 15, 4},    {"0", 15, 1},       {"abc", 6, 6},
+        {"4x", 6, 6},      {"-3", 6, 6}, {nullptr, 0, 1}, {nullptr, 200, 32}, {"100", 2, 32},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(llvmpipeThreads(c.variable, c.usableCpus), c.threads)
+            << (c.variable ? c.variable : "unset") << ", " << c.usableCpus << " processors";
+}
+
 // Pieces handed over in the middle of a frame, more of them than are ever kept waiting, leave the
 // frame as drawing it whole would.
 TEST(DrawSubmission, PiecesHandedOverMidFrameLeaveTheFrameAsDrawn) {
@@ -37,7 +51,8 @@ TEST(DrawSubmission, PiecesHandedOverMidFrameLeaveTheFrameAsDrawn) {
         const float x = -1.0f + 0.25f * float(stripe);
         glColor3f(stripe % 2 == 0 ? 1.0f : 0.0f, 1.0f, 0.0f);
         glRectf(x, -1.0f, x + 0.25f, 1.0f);
-        submission.submit();
+        // As many runs as make a piece: each stripe is handed over on its own.
+        for (int run = 0; run < submission.runsPerPiece(); ++run) submission.submit();
     }
     const std::vector<unsigned char> pixels = readFramebufferTopDown(64, 64);
     for (int stripe = 0; stripe < 8; ++stripe) {

@@ -13,3 +13,7 @@ extern DissolveStateRecord& DissolveState;
 void buildDissolve();
 // One frame; progress through effect two's window.
 void renderDissolve(float progress);
+// The frame's state alone, as renderDissolve changes it, with nothing sent to GL: listening, taking
+// boxes off, the camera cut and the life of the boxes drifting away. A fast-forward runs it for
+// frames nobody sees.
+void advanceDissolve(float progress);

@@ -41,13 +41,24 @@ void drawStructure(const ViewFrustum* view) {
     }
 }
 
-}  // namespace
-
-void renderDissolve(float progress) {
+// The update of one frame, shared by the drawn frame and the fast-forward; the life of the detached
+// boxes is spent later, as they are walked.
+DissolveFrame updateDissolveFrame(float progress) {
     float spectrum[kSpectrumValues];
     readSongSpectrum(spectrum);
-    const DissolveFrame frame = updateDissolve(DissolveSettings, DissolveState, strands, strandCount,
-                                               RunPlan.shotsTwoFirst, RunPlan.shotsTwoCount, progress, spectrum);
+    return updateDissolve(DissolveSettings, DissolveState, strands, strandCount, RunPlan.shotsTwoFirst,
+                          RunPlan.shotsTwoCount, progress, spectrum);
+}
+
+}  // namespace
+
+void advanceDissolve(float progress) {
+    const DissolveFrame frame = updateDissolveFrame(progress);
+    walkDetachedBoxes(DissolveState.detachedBoxes, frame.step, [](Box*, float) {});
+}
+
+void renderDissolve(float progress) {
+    const DissolveFrame frame = updateDissolveFrame(progress);
 
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -20,6 +20,15 @@ namespace {
 constexpr float kCardDepth = -16.0f;
 constexpr float kCardScale = 0.01f;  // scene units per image pixel
 
+// The state part of a frame, shared by the drawn frame and the fast-forward. Returns the loudness.
+float updateStrandScene() {
+    float values[kSpectrumValues];
+    readSongSpectrum(values);
+    const float loudness = spectrumLoudness(values);
+    advanceStrandCut(strandScene, loudness, RunPlan.shotsOne, randInt);
+    return loudness;
+}
+
 }  // namespace
 
 Texture* creditImage(int index) {
@@ -52,17 +61,16 @@ bool advanceStrandCut(StrandSceneState& state, float loudness, const ShotRange& 
 
 float strandGrowthPhase(float t, int shotCount) { return float(std::fmod(double(shotCount) * double(t), 1.0)); }
 
+void advanceStrandScene(float) { updateStrandScene(); }
+
 void drawStrandScene(float t) {
+    const float loudness = updateStrandScene();
+
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-
-    float values[kSpectrumValues];
-    readSongSpectrum(values);
-    const float loudness = spectrumLoudness(values);
-    advanceStrandCut(strandScene, loudness, RunPlan.shotsOne, randInt);
 
     cameraRig->apply(strandScene.currentShot);
     setSceneLight(t, loudness);

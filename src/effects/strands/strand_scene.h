@@ -8,6 +8,9 @@ class Texture;
 struct ShotRange;
 
 void drawStrandScene(float t);
+// The frame's state alone, as drawStrandScene changes it, with nothing sent to GL: the loudness heard
+// and the camera cut with its credit pick. A fast-forward runs it for frames nobody sees.
+void advanceStrandScene(float t);
 
 // What the scene carries from frame to frame, for the whole run; never reset when the scene is left
 // or entered again.
