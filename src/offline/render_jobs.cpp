@@ -23,7 +23,7 @@
 #include "offline/render_part.h"
 #include "os/boot_ticks.h"      // Required for: bootTickCount
 #include "os/child_process.h"   // Required for: ChildProcess
-#include "os/cpu_time.h"        // Required for: usableCores
+#include "os/cpu_count.h"       // Required for: usableCpuCount
 #include "os/file_io.h"         // Required for: closeFile
 #include "os/file_lock.h"       // Required for: FileLock
 #include "os/file_status.h"     // Required for: fileStatus
@@ -342,7 +342,7 @@ int finishedCount(const std::vector<bool>& finished) { return int(std::count(fin
 }  // namespace
 
 int defaultRenderJobs() {
-    const int cores = usableCores();
+    const int cores = usableCpuCount();
     // Even on two cores one process leaves a good part of them idle (1.5 of 2 busy), and two side
     // by side finished sooner (bench/render_jobs_bench.sh).
     return cores <= 1 ? 1 : std::max(2, int(std::lround(double(cores) / kCoresPerRender)));
