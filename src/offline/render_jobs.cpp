@@ -343,9 +343,9 @@ int finishedCount(const std::vector<bool>& finished) { return int(std::count(fin
 
 int defaultRenderJobs() {
     const int cores = usableCpuCount();
-    // Even on two cores one process leaves a good part of them idle (1.5 of 2 busy), and two side
+    // Even on two cores one process leaves a part of them idle (1.5 to 1.8 of 2 busy), and two side
     // by side finished sooner (bench/render_jobs_bench.sh).
-    return cores <= 1 ? 1 : std::max(2, int(std::lround(double(cores) / kCoresPerRender)));
+    return cores <= 1 ? 1 : std::max(2, int(std::ceil(double(cores) / kCoresPerRender)));
 }
 
 int runRenderJobs(const CommandLine& c) {

@@ -14,11 +14,12 @@
 struct CommandLine;
 
 // The processes that keep this machine's cores busy: its usable cores over the cores one render
-// keeps busy (kCoresPerRender), rounded; at least two where there are two cores or more, one on
-// a single core.
+// keeps busy (kCoresPerRender), rounded up, so that no core is left idle; at least two where there
+// are two cores or more, one on a single core.
 int defaultRenderJobs();
-// Measured: one render at 1280x720, --fsaa 4, keeps this many cores busy (bench/).
-constexpr double kCoresPerRender = 3.9;
+// Measured: one render of the whole demo at 1280x720, 30 fps, --fsaa 4 (the default), keeps this
+// many cores busy on 15 (4.45 to 4.72 where the machine was not loaded; --fsaa 0 keeps 3.1 busy).
+constexpr double kCoresPerRender = 4.5;
 
 // The program's --render/--frames entry with --jobs. --jobs 1 (and "auto" on a machine of few
 // cores) is the single process of runOfflineRender.
