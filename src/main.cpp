@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     commandLine.programVersion = std::string(HALCYONE_VERSION) + " (" + HALCYONE_GIT_COMMIT + ")";
     if (commandLine.printPlan) return printPlan(commandLine);
     if (commandLine.join()) return runJoin(commandLine);
-    if (commandLine.offline() && commandLine.jobsGiven) return runRenderJobs(commandLine);
+    // A render is split into parts on every core unless it is one part itself (--part).
+    if (commandLine.offline() && commandLine.partIndex == 0) return runRenderJobs(commandLine);
     if (commandLine.offline()) return runOfflineRender(commandLine);
     return runDemo(commandLine);
 }

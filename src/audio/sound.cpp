@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
 #include <string>
 
 #include "audio/audio_device.h"
@@ -40,8 +42,14 @@ int channelOf(const Track* track) {
     return s.systemGeneration == systemGeneration ? s.channel : -1;
 }
 
+std::mutex warningGuard;
+bool eachFaultOnce = false;         // Sound::nameEachFaultOnce
+std::set<std::string> faultsNamed;  // the lines said so far, then
+
 void warn(const std::string& path, const std::string& what) {
-    std::fprintf(stderr, "halcyone: song \"%s\": %s\n", printableName(path).c_str(), what.c_str());
+    const std::string line = "halcyone: song \"" + printableName(path) + "\": " + what + "\n";
+    const std::lock_guard<std::mutex> lock(warningGuard);
+    if (!eachFaultOnce || faultsNamed.insert(line).second) std::fputs(line.c_str(), stderr);
 }
 
 // A decoder that gave up in the middle of a song says so once, from the frame loop's thread.
@@ -192,3 +200,8 @@ void Sound::mixOffline(float* interleavedStereo, int frames) {
 }
 
 std::int64_t Sound::framesMixed() { return soundSystem != nullptr ? soundSystem->mixer.framesMixed() : 0; }
+
+void Sound::nameEachFaultOnce() {
+    const std::lock_guard<std::mutex> lock(warningGuard);
+    eachFaultOnce = true;
+}

@@ -82,6 +82,9 @@ public:
     static void mixOffline(float* interleavedStereo, int frames);
     // Frames mixed since init() or initOffline(); 0 without a sound system.
     static std::int64_t framesMixed();
+    // From now on a song's fault is named once in this process, however often the song is read
+    // again (a render in parts reads the songs for its length and again for its sound).
+    static void nameEachFaultOnce();
 
 private:
     Sound() = default;

@@ -106,6 +106,14 @@ void ProgressBar::update(long done, double elapsed) {
     std::fflush(out_);
 }
 
+void ProgressBar::endLine() {
+    if (machineLines_ || !terminal_ || !drawn_) return;
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    drawn_ = false;
+    lastWidth_ = 0;
+}
+
 void ProgressBar::finish(long done, double elapsed) {
     if (machineLines_) {
         update(done, elapsed);

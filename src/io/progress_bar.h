@@ -28,6 +28,9 @@ public:
     void update(long done, double elapsedSeconds);
     // The final state and the end of the line.
     void finish(long done, double elapsedSeconds);
+    // Ends the line the bar is drawn on, so that a message printed next stands on a line of its
+    // own; the next update draws the bar again below it.
+    void endLine();
 
     // The text of one report, without the carriage return or newline.
     static std::string describe(long done, long total, double elapsedSeconds, bool withBar);

@@ -25,6 +25,8 @@ namespace {
 
 // ffprobe reads every packet of a part to count them: a long part at a large size takes a while.
 constexpr int kProbeMs = 600000;
+// Its version alone, to see that it can be started at all.
+constexpr int kVersionMs = 60000;
 // ffmpeg takes the sound as fast as it copies the pictures; one that takes nothing for this long
 // is stuck.
 constexpr int kStallMs = 60000;
@@ -115,6 +117,10 @@ bool probePart(const std::string& path, const std::string& scratch, ProbedPart* 
         return false;
     }
     return true;
+}
+
+bool partProbeAvailable(std::string* error) {
+    return runTool({"ffprobe", "-v", "error", "-version"}, kVersionMs, error);
 }
 
 namespace {

@@ -40,5 +40,9 @@ struct JoinRequest {
 // status. An interruption removes what was begun and ends the process as the signal would.
 int joinParts(const JoinRequest& request);
 
+// Whether ffprobe, which a join needs to check its parts, can be started: false with the reason
+// ("cannot start ffprobe: not found (install ffmpeg)").
+bool partProbeAvailable(std::string* error);
+
 // The program's --join OUT PART... entry.
 int runJoin(const CommandLine& commandLine);

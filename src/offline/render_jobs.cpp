@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "audio/sound.h"          // Required for: Sound::nameEachFaultOnce
 #include "io/output_target.h"     // Required for: whyNotReplaceable
 #include "io/png_sequence.h"      // Required for: PngSequence::fileName
 #include "io/progress_bar.h"      // Required for: ProgressBar
@@ -23,7 +25,7 @@
 #include "offline/render_part.h"
 #include "os/boot_ticks.h"      // Required for: bootTickCount
 #include "os/child_process.h"   // Required for: ChildProcess
-#include "os/cpu_time.h"        // Required for: usableCores
+#include "os/cpu_count.h"       // Required for: usableCpuCount
 #include "os/file_io.h"         // Required for: closeFile
 #include "os/file_lock.h"       // Required for: FileLock
 #include "os/file_status.h"     // Required for: fileStatus
@@ -60,6 +62,7 @@ struct Plan {
     PartRecord shared;  // what every part records alike (its index and span aside)
     int parts = 0;
     int jobs = 0;
+    bool progressLines = false;  // the whole render's progress as lines for a program to read
     std::vector<std::string> childOptions;  // what each child is told besides its part and output
 
     std::string videoPart(int k) const { return folder + "/" + partName(k, parts) + extension; }
@@ -201,6 +204,21 @@ std::string lastMessage(const ChildProcess& child) {
     return tail.substr(at + prefix.size(), end == std::string::npos ? std::string::npos : end - at - prefix.size());
 }
 
+// The parts' warnings about the media (a picture that cannot be read, no font), each said once,
+// since every part reads the same pictures. The songs' are this process's own: it reads them too,
+// for the render's length and its sound.
+void relayWarnings(const ChildProcess& child, ProgressBar* progress, std::set<std::string>* said) {
+    const std::string tail = child.errorTail();
+    size_t from = 0;
+    for (size_t end; (end = tail.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = tail.substr(from, end - from);
+        if (line.rfind("halcyone: picture ", 0) != 0 && line.rfind("halcyone: warning: ", 0) != 0) continue;
+        if (!said->insert(line).second) continue;
+        progress->endLine();
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
 std::vector<std::string> childArguments(const Plan& plan, int k) {
     std::vector<std::string> argv = {programPath()};
     argv.push_back(plan.video ? "--render" : "--frames");
@@ -225,9 +243,11 @@ RunEnd runParts(const Plan& plan, std::vector<bool>* finished, std::string* erro
     }
     ProgressBar progress(stderr, isTerminal(stderr), long(plan.frames.count()));
     progress.setColumns(ProgressBar::terminalColumns(stderr, std::getenv("COLUMNS")));
+    progress.setMachineLines(plan.progressLines);
     const Clock::time_point start = Clock::now();
     auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     std::vector<Running> running;
+    std::set<std::string> warned;
     RunEnd end = RunEnd::Finished;
     std::reverse(pending.begin(), pending.end());
     while (!pending.empty() || !running.empty()) {
@@ -262,7 +282,9 @@ RunEnd runParts(const Plan& plan, std::vector<bool>* finished, std::string* erro
         for (size_t i = 0; i < running.size();) {
             int code = 0;
             std::string how;
-            if (!running[i].child->wait(0, &code, &how)) {
+            const bool ended = running[i].child->wait(0, &code, &how);
+            relayWarnings(*running[i].child, &progress, &warned);
+            if (!ended) {
                 done += framesDone(*running[i].child);
                 ++i;
                 continue;
@@ -342,13 +364,14 @@ int finishedCount(const std::vector<bool>& finished) { return int(std::count(fin
 }  // namespace
 
 int defaultRenderJobs() {
-    const int cores = usableCores();
-    // Even on two cores one process leaves a good part of them idle (1.5 of 2 busy), and two side
+    const int cores = usableCpuCount();
+    // Even on two cores one process leaves a part of them idle (1.5 to 1.8 of 2 busy), and two side
     // by side finished sooner (bench/render_jobs_bench.sh).
-    return cores <= 1 ? 1 : std::max(2, int(std::lround(double(cores) / kCoresPerRender)));
+    return cores <= 1 ? 1 : std::max(2, int(std::ceil(double(cores) / kCoresPerRender)));
 }
 
 int runRenderJobs(const CommandLine& c) {
+    // Without --jobs (or with "auto"): as many as keep the cores busy, one process on one core.
     const int jobs = c.jobs > 0 ? c.jobs : defaultRenderJobs();
     if (jobs == 1) return runOfflineRender(c);
     endAtOnceOnInterrupt("start-up; nothing was written");
@@ -374,25 +397,47 @@ int runRenderJobs(const CommandLine& c) {
         say("cannot write " + plan.output + ": " + notReplaceable);
         return 1;
     }
+    // Parts are asked for by --jobs; without it they are only the faster way, and one process
+    // renders where they cannot run.
+    std::string error;
     if (programPath().empty()) {
+        if (!c.jobsGiven) return runOfflineRender(c);
         say("cannot start the parts: the system does not say where this program is; use --jobs 1");
         return 1;
     }
+    // A join checks every part with ffprobe: without it, parts would be drawn that no join can take.
+    if (plan.video && !partProbeAvailable(&error)) {
+        if (!c.jobsGiven) {
+            say(error + ": rendering in one process, not in parts");
+            return runOfflineRender(c);
+        }
+        say("cannot join parts: " + error + "; use --jobs 1");
+        return 1;
+    }
     const std::uint32_t seed = c.seedGiven ? c.seed : bootTickCount();
-    std::fprintf(stderr, "halcyone: seed %u\n", seed);
+    // The songs are read here for the length, and again for the sound at the end.
+    Sound::nameEachFaultOnce();
     plan.range.seed = seed;
     plan.range.music = !c.noMusic;
     plan.range.dataDir = c.dataDir;
     plan.range.fps = c.fps;
     plan.range.fromMs = c.fromGiven ? c.fromMs : -1;
     plan.range.toMs = c.toGiven ? c.toMs : -1;
-    std::string error;
     if (!planRange(plan.range, &plan.frames, &error)) {
         say(error);
         return 2;
     }
     plan.jobs = jobs;
     plan.parts = int(std::min<std::int64_t>(jobs, plan.frames.count()));
+    plan.progressLines = c.progressLines;
+    if (plan.parts == 1 && !c.jobsGiven) {
+        // A single frame: one process, of the same seed.
+        CommandLine single = c;
+        single.seedGiven = true;
+        single.seed = seed;
+        return runOfflineRender(single);
+    }
+    std::fprintf(stderr, "halcyone: seed %u\n", seed);
     plan.extension = videoCodecName(plan.output) == "vp9" ? ".webm" : ".mp4";
     plan.folder = plan.video ? plan.output + ".parts" : plan.output;
     PartRecord& shared = plan.shared;
@@ -414,7 +459,12 @@ int runRenderJobs(const CommandLine& c) {
     if (c.noMusic) plan.childOptions.push_back("--no-music");
 
     std::error_code failed;
-    fs::create_directories(fs::u8path(plan.folder), failed);
+    // A video's parts go beside it, in a folder of its own: the folder OUT is in must exist, as for
+    // one process. A folder of frames is made with all it needs, as by one process.
+    if (plan.video)
+        fs::create_directory(fs::u8path(plan.folder), failed);
+    else
+        fs::create_directories(fs::u8path(plan.folder), failed);
     if (fileStatus(plan.folder).kind != FileKind::Folder) {
         say("cannot write " + (plan.video ? plan.output : "frames to " + plan.output) + ": cannot make " +
             plan.folder + ": " + (failed ? failed.message() : std::string("it is not a folder")));
@@ -453,9 +503,12 @@ int runRenderJobs(const CommandLine& c) {
     const RunEnd end = runParts(plan, &finished, &error);
     clearUnfinished(plan, finished);
     if (end != RunEnd::Finished) {
+        // A seed drawn by this run must be given to the next, or its parts would be of another render.
+        const std::string again =
+            c.seedGiven ? std::string("the same command") : "the same command with --seed " + std::to_string(seed);
         const std::string keptLine = std::to_string(finishedCount(finished)) + " of " + std::to_string(plan.parts) +
-                                     " parts are finished and kept in " + plan.folder +
-                                     "; run the same command again to render the rest";
+                                     " parts are finished and kept in " + plan.folder + "; run " + again +
+                                     " again to render the rest";
         claim.release();
         if (end == RunEnd::Interrupted) {
             say(std::string("interrupted by ") + interruptName() + ": " + keptLine);

@@ -1,5 +1,5 @@
 #pragma once
-// A render on all the cores of this machine (--jobs N): N parts (offline/render_part.h), each this
+// A render on all the cores of this machine (the default, or --jobs N): N parts (offline/render_part.h), each this
 // same program started again as a child process, then joined (offline/join.h). One process of the
 // renderer keeps only a few cores busy whatever the machine has (the GL driver's rasteriser and
 // ffmpeg share the frames' work with the drawing thread), so several side by side finish sooner.
@@ -14,12 +14,15 @@
 struct CommandLine;
 
 // The processes that keep this machine's cores busy: its usable cores over the cores one render
-// keeps busy (kCoresPerRender), rounded; at least two where there are two cores or more, one on
-// a single core.
+// keeps busy (kCoresPerRender), rounded up, so that no core is left idle; at least two where there
+// are two cores or more, one on a single core.
 int defaultRenderJobs();
-// Measured: one render at 1280x720, --fsaa 4, keeps this many cores busy (bench/).
-constexpr double kCoresPerRender = 3.9;
+// Measured: one render of the whole demo at 1280x720, 30 fps, --fsaa 4 (the default), keeps this
+// many cores busy on 15 (4.45 to 4.72 where the machine was not loaded; --fsaa 0 keeps 3.1 busy).
+constexpr double kCoresPerRender = 4.5;
 
-// The program's --render/--frames entry with --jobs. --jobs 1 (and "auto" on a machine of few
-// cores) is the single process of runOfflineRender.
+// The program's --render/--frames entry (all but a --part). Without --jobs, or with "auto", the
+// render takes defaultRenderJobs() parts; --jobs 1, "auto" on one core, and the default where parts
+// cannot be (a single frame, no ffprobe for the join, no path to this program) are the single
+// process of runOfflineRender.
 int runRenderJobs(const CommandLine& commandLine);

@@ -29,11 +29,17 @@ void switchSongs(int t) {
     }
 }
 
+// The clock moves on: the frame time t.
+int tickClock() {
+    demoClock.update();
+    return int(demoClock.timeMs());
+}
+
 // The clock moves on and the camera takes its time from it: the frame time t.
 int advanceClock() {
-    demoClock.update();
+    const int t = tickClock();
     cameraRig->captureTime(demoClock.timeMs());
-    return int(demoClock.timeMs());
+    return t;
 }
 
 void drawDebugOverlay(int t) {
@@ -112,8 +118,7 @@ bool finishDemoFrame(int t) {
 }
 
 int soundOnlyDemoFrame() {
-    demoClock.update();
-    const int t = int(demoClock.timeMs());
+    const int t = tickClock();
     switchSongs(t);
     return t;
 }

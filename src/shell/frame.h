@@ -32,7 +32,8 @@ int advanceDemoFrame();
 // (both effects and the tail) has ended.
 bool finishDemoFrame(int t);
 
-// A frame neither drawn nor shown, for the sound alone (the sound of a joined render, mixed once):
-// the clock moves and the songs switch exactly as in drawDemoFrame, so that finishDemoFrame(t),
-// called after it as after a drawn frame, shapes the songs as in a render. Returns t.
+// advanceDemoFrame without the camera and the effects, for the sound alone (the sound of a joined
+// render, mixed once, from a run set up without them): the clock moves and the songs switch
+// exactly as in drawDemoFrame, so that finishDemoFrame(t), called after it as after a drawn frame,
+// shapes the songs as in a render. Returns t.
 int soundOnlyDemoFrame();

@@ -75,7 +75,8 @@ std::string helpText() {
            "\n"
            "Offline in parts (the same frames and sound as one process):\n"
            "      --jobs N             render in N processes side by side and join them;\n"
-           "                           'auto': as many as keep this machine's cores busy.\n"
+           "                           'auto' (the default): as many as keep this\n"
+           "                           machine's cores busy; 1: one process.\n"
            "                           Parts go to FILE.parts/ (or DIR); after Ctrl-C the\n"
            "                           same command keeps the finished ones\n"
            "      --part K/N           render only the K-th of N parts of the frames\n"
@@ -125,7 +126,7 @@ std::string helpText() {
            "    halcyone --render demo.mp4 --size 1280x720 --from 1:00 --to 1:30\n"
            "\n"
            "  Render it on every core, or in three parts anywhere, joined afterwards:\n"
-           "    halcyone --render demo.mp4 --size 1280x720 --seed 42 --jobs auto\n"
+           "    halcyone --render demo.mp4 --size 1280x720 --seed 42\n"
            "    halcyone --render p1.mp4 --size 1280x720 --seed 42 --part 1/3\n"
            "    halcyone --join demo.mp4 p1.mp4 p2.mp4 p3.mp4\n"
            "\n" +

@@ -93,9 +93,10 @@ TEST(OfflineFaults, EachSignalStopsARenderAndKeepsWhatWasWritten) {
         ScratchDir dir;
         const std::string out = dir.file(c.video ? "long.mp4" : "frames");
         RunningProgram child;
-        // Without media the songs fall back to a minute each: long enough to interrupt.
-        ASSERT_TRUE(child.start({HALCYONE_BINARY, "--size", "160x120", "--fps", "10", "--seed", "4", "--data",
-                                 emptyFolder(dir), c.video ? "--render" : "--frames", out}));
+        // Without media the songs fall back to a minute each: long enough to interrupt. One process,
+        // which keeps what it wrote (a render in parts keeps its finished parts: render_jobs_test).
+        ASSERT_TRUE(child.start({HALCYONE_BINARY, "--jobs", "1", "--size", "160x120", "--fps", "10", "--seed", "4",
+                                 "--data", emptyFolder(dir), c.video ? "--render" : "--frames", out}));
         ASSERT_TRUE(child.waitForStderr(" frames ", 60000)) << child.err();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         child.signal(c.signal);
@@ -137,8 +138,9 @@ TEST(OfflineFaults, ASignalDuringStartUpEndsItAtOnceWritingNothing) {
         SCOPED_TRACE(signalName(number));
         const std::string video = dir.file("never.mp4");
         RunningProgram child;
-        ASSERT_TRUE(child.start(
-            {HALCYONE_BINARY, "--size", "160x120", "--fps", "10", "--seed", "4", "--data", media, "--render", video}));
+        // One process, whose start-up loads the pictures.
+        ASSERT_TRUE(child.start({HALCYONE_BINARY, "--jobs", "1", "--size", "160x120", "--fps", "10", "--seed", "4",
+                                 "--data", media, "--render", video}));
         ASSERT_TRUE(child.waitForStderr("halcyone: seed 4", 60000)) << child.err();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         child.signal(number);
@@ -223,8 +225,9 @@ TEST(OfflineFaults, OutputTargetsThatAreNotFilesAreRefusedBeforeAnythingIsLoaded
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const ProgramResult r =
-            halcyone({"--size", "160x120", "--seed", "6", "--data", emptyFolder(dir), "--render", c.path});
+        // One process: its first line is the seed (parts refuse these before drawing one: render_jobs_test).
+        const ProgramResult r = halcyone(
+            {"--jobs", "1", "--size", "160x120", "--seed", "6", "--data", emptyFolder(dir), "--render", c.path});
         EXPECT_EQ(r.status, 1);
         // The seed, then the one line: no song was looked for, nothing was drawn.
         EXPECT_EQ(r.err, "halcyone: seed 6\nhalcyone: cannot write " + c.path + ": it is " + c.what +
@@ -257,8 +260,9 @@ TEST(OfflineFaults, AFullDiskKeepsTheWholeFramesAndTheirSound) {
     if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=96k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string frames = mountPoint + "/frames";
-    const ProgramResult r = halcyone({"--size", "160x120", "--fps", "10", "--seed", "8", "--data", emptyFolder(dir),
-                                      "--frames", frames, "--to", "20000"});
+    // One process, which keeps the frames written before the disk filled.
+    const ProgramResult r = halcyone({"--jobs", "1", "--size", "160x120", "--fps", "10", "--seed", "8", "--data",
+                                      emptyFolder(dir), "--frames", frames, "--to", "20000"});
     const int kept = countFrames(frames);
     const bool hasSound = fileExists(frames + "/sound.wav");
     const std::uintmax_t soundBytes = hasSound ? std::filesystem::file_size(frames + "/sound.wav") : 0;

@@ -30,10 +30,11 @@ namespace {
 constexpr int kTimeoutMs = 240000;
 
 struct Fixture : ScratchMedia {
-    // A short render: two frames a second, the first second only.
+    // A short render: two frames a second, the first second only. In one process: what these tests
+    // attack is how one render writes its output and runs its ffmpeg.
     std::vector<std::string> shortRender(const std::string& flag, const std::string& out) const {
-        return {HALCYONE_BINARY, "--size", "320x240", "--fps", "2",  "--seed", "3",
-                "--data",        media,    "--to",    "1000",  flag, out};
+        return {HALCYONE_BINARY, "--jobs", "1",    "--size", "320x240", "--fps", "2", "--seed", "3",
+                "--data",        media,    "--to", "1000",   flag,      out};
     }
 
     // A program named ffmpeg, found first on PATH: the script's text after "#!/bin/sh".
@@ -112,8 +113,8 @@ TEST(OfflineHostileOutput, ASecondRenderIntoABusyFolderIsRefusedAndTheFirstKeeps
     // Without media the songs fall back to a minute each: a render that runs until it is stopped.
     std::filesystem::create_directories(f.dir.file("none"));
     RunningProgram first;
-    ASSERT_TRUE(first.start({HALCYONE_BINARY, "--size", "160x120", "--fps", "10", "--seed", "4", "--data",
-                             f.dir.file("none"), "--frames", frames}));
+    ASSERT_TRUE(first.start({HALCYONE_BINARY, "--jobs", "1", "--size", "160x120", "--fps", "10", "--seed", "4",
+                             "--data", f.dir.file("none"), "--frames", frames}));
     ASSERT_TRUE(first.waitForStderr(" frames ", 60000)) << first.err();
 
     std::vector<std::string> second = f.shortRender("--frames", frames);

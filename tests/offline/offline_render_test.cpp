@@ -212,10 +212,11 @@ TEST(OfflineRender, CtrlCKeepsAFinishedPartialVideo) {
     ScratchDir dir;
     const std::string video = dir.file("long.mp4");
     RunningProgram child;
-    // Without media the songs fall back to a minute each: long enough to interrupt.
+    // Without media the songs fall back to a minute each: long enough to interrupt. One process,
+    // which keeps the video so far (a render in parts keeps its finished parts: render_jobs_test).
     std::filesystem::create_directories(dir.file("none"));
-    ASSERT_TRUE(child.start({HALCYONE_BINARY, "--size", "320x240", "--fps", "10", "--seed", "4", "--data",
-                             dir.file("none"), "--render", video}));
+    ASSERT_TRUE(child.start({HALCYONE_BINARY, "--jobs", "1", "--size", "320x240", "--fps", "10", "--seed", "4",
+                             "--data", dir.file("none"), "--render", video}));
     ASSERT_TRUE(child.waitForStderr(" frames ", 60000)) << child.err();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     child.signal(SIGINT);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "offline/offline_output.h"
+#include "offline/render_jobs.h"
 #include "support/halcyone_program.h"
 #include "support/media_probe.h"
 #include "support/running_program.h"
@@ -57,7 +58,7 @@ TEST(RenderJobs, JobsGiveTheFramesAndTheSoundOfOneProcess) {
     for (const std::string& name : names) EXPECT_EQ(readWholeFile(three + "/" + name), readWholeFile(one + "/" + name)) << name;
 
     const std::string video = m.dir.file("one.mp4"), joined = m.dir.file("two.mp4");
-    r = halcyone(plus(tiny(m), {"--render", video}));
+    r = halcyone(plus(tiny(m), {"--render", video, "--jobs", "1"}));
     ASSERT_EQ(r.status, 0) << r.err;
     r = halcyone(plus(tiny(m), {"--render", joined, "--jobs", "2"}));
     ASSERT_EQ(r.status, 0) << r.err;
@@ -104,7 +105,7 @@ TEST(RenderJobs, AnInterruptKeepsTheFinishedPartsAndTheSameCommandResumes) {
 
     const std::string whole = m.dir.file("whole.mp4");
     const ProgramResult one = halcyone({"--size", "320x240", "--fps", "30", "--seed", "4", "--data", m.media,
-                                        "--render", whole});
+                                        "--render", whole, "--jobs", "1"});
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(framesOf(out), framesOf(whole));
     EXPECT_TRUE(decodedSound(out) == decodedSound(whole));
@@ -113,7 +114,7 @@ TEST(RenderJobs, AnInterruptKeepsTheFinishedPartsAndTheSameCommandResumes) {
 TEST(RenderJobs, AResumedFramesRenderClearsWhatAStoppedPartLeft) {
     const ScratchMedia m;
     const std::string dir = m.dir.file("frames"), whole = m.dir.file("whole");
-    ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", whole})).status, 0);
+    ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", whole, "--jobs", "1"})).status, 0);
     // Part 2 finished; part 1 stopped after a few frames (no record), part 3 never started.
     ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", dir, "--part", "2/3"})).status, 0);
     ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", dir, "--part", "1/3", "--to", "500"})).status, 0);
@@ -125,4 +126,32 @@ TEST(RenderJobs, AResumedFramesRenderClearsWhatAStoppedPartLeft) {
     const std::vector<std::string> names = namesIn(whole);
     ASSERT_EQ(namesIn(dir), names);
     for (const std::string& name : names) EXPECT_EQ(readWholeFile(dir + "/" + name), readWholeFile(whole + "/" + name)) << name;
+}
+
+// Without --jobs a render takes as many parts as keep the cores it may use busy, and tells its
+// progress as --progress-lines asks; on one core (taskset) it is one process.
+TEST(RenderJobs, WithoutJobsARenderTakesThePartsThatKeepItsCoresBusy) {
+    const ScratchMedia m;
+    const int parts = defaultRenderJobs();
+    const std::string dir = m.dir.file("frames");
+    ProgramResult r = halcyone(plus(tiny(m), {"--frames", dir, "--progress-lines"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (parts > 1)
+        EXPECT_NE(r.err.find("in " + std::to_string(parts) + " parts side by side"), std::string::npos) << r.err;
+    else
+        EXPECT_EQ(r.err.find("parts side by side"), std::string::npos) << r.err;
+    const long frames = long(namesIn(dir).size()) - 1;  // and sound.wav
+    EXPECT_NE(r.err.find("halcyone-progress " + std::to_string(frames) + " " + std::to_string(frames) + "\n"),
+              std::string::npos)
+        << r.err;
+
+    if (!fileExists("/usr/bin/taskset")) GTEST_SKIP() << "no /usr/bin/taskset (util-linux) to give it one core";
+    const std::string single = m.dir.file("single");
+    r = runProgram(plus({"/usr/bin/taskset", "-c", "0", HALCYONE_BINARY}, plus(tiny(m), {"--frames", single})),
+                   kTimeoutMs);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("parts side by side"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("halcyone: wrote " + single + "/: " + std::to_string(frames) + " frames"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(namesIn(single), namesIn(dir));
 }

@@ -184,8 +184,9 @@ TEST(ProgramFaults, ASongCutShortDuringARenderIsNamedAndTheRenderGoesOn) {
     const std::string& media = scratch.media;
     const std::string frames = dir.file("frames");
     RunningProgram program;
-    ASSERT_TRUE(program.start({HALCYONE_BINARY, "--size", "64x48", "--fps", "30", "--seed", "4", "--data", media,
-                               "--frames", frames, "--to", "20000"}));
+    // One process, whose sound is mixed as its frames are drawn.
+    ASSERT_TRUE(program.start({HALCYONE_BINARY, "--jobs", "1", "--size", "64x48", "--fps", "30", "--seed", "4",
+                               "--data", media, "--frames", frames, "--to", "20000"}));
     // Once a tenth of the frames is written, the songs lose everything they hold.
     ASSERT_TRUE(program.waitForStderr(" 10%", kTimeoutMs)) << program.err();
     for (int i = 0; i < kSongFileCount; ++i) std::filesystem::resize_file(media + "/" + songFileName(i), 0);
@@ -201,8 +202,9 @@ TEST(ProgramFaults, ASongCutShortDuringARenderIsNamedAndTheRenderGoesOn) {
 // looked for, naming the largest size it allows.
 TEST(ProgramFaults, ASizeBeyondTheDriverIsRefusedBeforeLoading) {
     ScratchDir dir;
-    const ProgramResult r = halcyone({"--size", "16384x16384", "--fsaa", "4", "--seed", "6", "--data", emptyFolder(dir),
-                                      "--frames", dir.file("frames")});
+    // One process, which opens the driver before anything else.
+    const ProgramResult r = halcyone({"--jobs", "1", "--size", "16384x16384", "--fsaa", "4", "--seed", "6", "--data",
+                                      emptyFolder(dir), "--frames", dir.file("frames")});
     EXPECT_EQ(r.status, 1);
     ASSERT_EQ(lineCount(r.err), 2) << r.err;
     EXPECT_EQ(r.err.rfind("halcyone: seed 6\nhalcyone: --size 16384x16384 with 4 samples is more than this OpenGL "
@@ -222,7 +224,8 @@ TEST(ProgramFaults, AnAddressSpaceLimitTooSmallForTheDriverIsOneLine) {
         ProgramResult r;
         {
             AddressSpaceLimit limit(kilobytes * 1024);
-            r = halcyone({"--size", "640x480", "--seed", "6", "--data", emptyFolder(dir), "--frames",
+            // One process under the limit (each part of a render in parts would be under it alone).
+            r = halcyone({"--jobs", "1", "--size", "640x480", "--seed", "6", "--data", emptyFolder(dir), "--frames",
                           dir.file("frames-" + std::to_string(kilobytes)), "--to", "100"});
         }
         EXPECT_EQ(r.status, 1) << r.err;

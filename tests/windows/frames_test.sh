@@ -8,7 +8,8 @@ ln -s "$media" "$work/data"
 cd "$work"
 
 for fsaa in 0 4; do
-  args=(--seed 42 --fps 4 --size 320x240 --fsaa "$fsaa" --from 0:30 --to 0:33)
+  # One process on each side (parts on Windows: jobs_test.sh).
+  args=(--jobs 1 --seed 42 --fps 4 --size 320x240 --fsaa "$fsaa" --from 0:30 --to 0:33)
   SDL_VIDEODRIVER=offscreen "$linux_halcyone" --frames linux-$fsaa "${args[@]}" 2>linux.err ||
     fail "Linux --frames failed: $(cat linux.err)"
   status=$(run_exe --frames "windows-$fsaa" "${args[@]}")

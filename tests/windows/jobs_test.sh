@@ -8,7 +8,7 @@ ln -s "$media" "$work/data"
 cd "$work"
 
 args=(--seed 42 --fps 4 --size 160x120 --from 0:30 --to 0:33)
-SDL_VIDEODRIVER=offscreen "$linux_halcyone" --frames linux "${args[@]}" 2>linux.err ||
+SDL_VIDEODRIVER=offscreen "$linux_halcyone" --frames linux --jobs 1 "${args[@]}" 2>linux.err ||
   fail "Linux --frames failed: $(cat linux.err)"
 status=$(run_exe --frames windows --jobs 2 "${args[@]}")
 [[ $status == 0 ]] || fail "Windows --frames --jobs 2: status $status: $(cat "$work/err")"

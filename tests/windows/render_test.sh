@@ -10,7 +10,8 @@ cp "$windows_build/fake-ffmpeg.exe" "$work/bin/ffmpeg.exe"
 export WINEPATH
 WINEPATH=$(winpath "$work/bin")
 cd "$work"
-window=(--seed 42 --fps 4 --size 320x240 --from 0:30 --to 0:33)
+# One process, whose ffmpeg is the stand-in (a render in parts also needs ffprobe: jobs_test.sh).
+window=(--jobs 1 --seed 42 --fps 4 --size 320x240 --from 0:30 --to 0:33)
 
 status=$(run_exe --render v.mp4 "${window[@]}")
 [[ $status == 0 ]] || fail "render: status $status: $(cat err)"

@@ -25,11 +25,3 @@ double processTreeCpuSeconds() {
         total += hundredNanoseconds(kernel) + hundredNanoseconds(user);
     return double(total) * 1e-7;
 }
-
-int usableCores() {
-    DWORD_PTR process = 0, system = 0;
-    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
-    int count = 0;
-    for (; process != 0; process &= process - 1) ++count;
-    return count;
-}
