@@ -156,14 +156,23 @@ def main():
             for line in console:
                 print(line)
             return 1
-        box = call('Runtime.evaluate', returnByValue=True, expression=(
-            'JSON.stringify(Array.from((b => [b.x, b.y, b.width, b.height])('
-            'document.querySelector("canvas").getBoundingClientRect())))'))
-        x, y, width, height = json.loads(box['result']['value'])
-        shot = call('Page.captureScreenshot', format='png',
-                    clip={'x': x, 'y': y, 'width': width, 'height': height, 'scale': 1})
+        # The page keeps a still frame as the canvas drew it (and may hide the canvas for an image of
+        # it); otherwise what the canvas shows is taken from the screen.
+        still = call('Runtime.evaluate', returnByValue=True,
+                     expression='(window.halcyonePage && window.halcyonePage.stillDataURL) || ""')
+        url = still.get('result', {}).get('value') or ''
+        if url.startswith('data:image/png;base64,'):
+            png = base64.b64decode(url.split(',', 1)[1])
+        else:
+            box = call('Runtime.evaluate', returnByValue=True, expression=(
+                'JSON.stringify(Array.from((b => [b.x, b.y, b.width, b.height])('
+                'document.querySelector("canvas").getBoundingClientRect())))'))
+            x, y, width, height = json.loads(box['result']['value'])
+            shot = call('Page.captureScreenshot', format='png',
+                        clip={'x': x, 'y': y, 'width': width, 'height': height, 'scale': 1})
+            png = base64.b64decode(shot['data'])
         with open(out_png, 'wb') as f:
-            f.write(base64.b64decode(shot['data']))
+            f.write(png)
         print(final)
         for line in console:
             print(line)

@@ -30,6 +30,8 @@ for still in "7 30" "1 90"; do
   [[ $(head -1 <<< "$lines") == still ]] || fail "seed $seed at $seconds s: the page ended in '$(head -1 <<< "$lines")'"
   extra=$(tail -n +2 <<< "$lines" | grep -v -x "halcyone: seed $seed" || true)
   [[ -z $extra ]] || fail "seed $seed at $seconds s: the console said: $extra"
+  # A canvas may carry alpha where it blended, which the page shows over black.
+  convert "$page" -background black -alpha remove -alpha off "$page"
   psnr=$(compare -metric PSNR "$page" "$desktop/0000000.png" null: 2>&1 || true)
   echo "seed $seed at $seconds s: $psnr dB against --frames"
   python3 -c "import sys; v = sys.argv[1]; sys.exit(0 if v == 'inf' or float(v) >= 30 else 1)" "$psnr" ||
