@@ -100,21 +100,31 @@ void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, c
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length < 1e-6f) return;
     const float across[2] = {-dy / length, dx / length};
+    const float along[2] = {dx / length, dy / length};
+    const float extend = 0.5f;
 
+    float outward[2][3];
     float perPixel[2][3];  // object-space step of one pixel across the line, at each end
     const SegmentEnd* ends[2] = {&e0, &e1};
     for (int i = 0; i < 2; ++i) {
         const float w = ends[i]->clip[3];
-        const float eye[3] = {across[0] * 2.0f * w / (frame.projection[0] * frame.viewport[0]),
-                              across[1] * 2.0f * w / (frame.projection[5] * frame.viewport[1]), 0.0f};
-        for (int r = 0; r < 3; ++r)
+        const float sx = 2.0f * w / (frame.projection[0] * frame.viewport[0]);
+        const float sy = 2.0f * w / (frame.projection[5] * frame.viewport[1]);
+        const float eye[3] = {across[0] * sx, across[1] * sy, 0.0f};
+        const float sign = i == 0 ? -extend : extend;
+        const float out[3] = {along[0] * sx * sign, along[1] * sy * sign, 0.0f};
+        for (int r = 0; r < 3; ++r) {
             perPixel[i][r] = frame.toObject[r * 3] * eye[0] + frame.toObject[r * 3 + 1] * eye[1] +
                              frame.toObject[r * 3 + 2] * eye[2];
+            outward[i][r] = frame.toObject[r * 3] * out[0] + frame.toObject[r * 3 + 1] * out[1] +
+                            frame.toObject[r * 3 + 2] * out[2];
+        }
     }
     auto put = [&](int i, const Rib& rib) {
         const LineVertex& v = ends[i]->vertex;
-        out.push_back({{v.position[0] + perPixel[i][0] * rib.offset, v.position[1] + perPixel[i][1] * rib.offset,
-                        v.position[2] + perPixel[i][2] * rib.offset},
+        out.push_back({{v.position[0] + perPixel[i][0] * rib.offset + outward[i][0],
+                        v.position[1] + perPixel[i][1] * rib.offset + outward[i][1],
+                        v.position[2] + perPixel[i][2] * rib.offset + outward[i][2]},
                        {v.colour[0], v.colour[1], v.colour[2], v.colour[3] * rib.alpha}});
     };
     for (size_t k = 0; k + 1 < ribs.size(); ++k) {
