@@ -1,8 +1,10 @@
 // Lines as quads, for WebGL, which draws no line wider than a pixel and none smooth. A smooth line's
 // pixels are those within half its width of the segment, with a one-pixel coverage ramp at its sides
-// (so its alpha fades out where blending shows it); wide unsmoothed lines are solid. The quads are
-// offset across the segment in eye space, by as much as a pixel is at each end's depth, and drawn
-// with the line's own matrices, colours and current normal, so depth, fog and light stay the line's.
+// (so its alpha fades out where blending shows it), and it reaches half a pixel past each end (the
+// desktop's smooth lines do; measured against them, neither less nor more comes closer); wide
+// unsmoothed lines are solid. The quads are offset across the segment in eye space, by as much as a
+// pixel is at each end's depth, and drawn with the line's own matrices, colours and current normal,
+// so depth, fog and light stay the line's.
 #include <cmath>
 #include <vector>
 
@@ -101,7 +103,7 @@ void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, c
     if (length < 1e-6f) return;
     const float across[2] = {-dy / length, dx / length};
     const float along[2] = {dx / length, dy / length};
-    const float extend = 0.5f;
+    const float extend = 0.5f;  // pixels past each end
 
     float outward[2][3];
     float perPixel[2][3];  // object-space step of one pixel across the line, at each end
