@@ -3,11 +3,11 @@
 // between them and the end fade. Another rasteriser draws them, so they are compared by PSNR; the
 // pairs are kept side by side in the test's folder (HALCYONE_WEB_KEEP=1) for a person to look at.
 //
-// From the dissolve's first frame on, the desktop draws its lines smooth and two pixels wide (the
-// traces, and the outline strands after them); WebGL draws lines one pixel wide and aliased, and
-// gl4es does not widen them. Those frames are held to a lower bound: the same camera, boxes, light
-// and fog still give it, another shot or another run would not. Frames without such lines are held
-// to the full bound.
+// WebGL draws lines one pixel wide and aliased; the browser build draws the desktop's smooth and
+// two-pixel lines as quads (platform/web/line_quads.cpp), which matches them closely but not pixel
+// for pixel where hundreds of the dissolve's half-transparent traces cross. Frames in the thick of
+// effect two are held to a lower bound, which the same camera, boxes, light and fog still give and
+// another shot or another run would not; every other frame is held to the full bound.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -16,20 +16,20 @@ const h = require('./lib/harness');
 const { dist, program, makemedia } = h.pageTestArgs();
 
 const MIN_PSNR = 30;
-const MIN_PSNR_WIDE_LINES = 12;
+const MIN_PSNR_DENSE_TRACES = 20;
 const SIZE = [320, 240];
 const FPS = 60;
 
 // The times of a run worth looking at, from its plan.
 function timesOf(plan) {
   const [one, two] = plan.effectWindow;
-  // [what, time, whether the dissolve's wide lines show]
+  // [what, time, whether the dissolve's traces crowd the picture]
   return [
     ['first frame', 0, false],
     ['effect one', Math.round(one.endMs * 0.55), false],
-    ['switch', one.endMs, true],
+    ['switch', one.endMs, false],
     ['effect two', Math.round((two.startMs + two.endMs) / 2), true],
-    ['end fade', two.endMs - 900, true],
+    ['end fade', two.endMs - 900, false],
   ];
 }
 
@@ -40,7 +40,7 @@ h.main(async () => {
   const results = [];
   for (const seed of [7, 42, 90210]) {
     const plan = JSON.parse(h.runProgram(program, ['--print-plan', '--seed', String(seed), '--data', media]));
-    for (const [what, ms, wideLines] of timesOf(plan)) {
+    for (const [what, ms, denseTraces] of timesOf(plan)) {
       const name = `seed${seed}-${ms}ms`;
       // The desktop's frame: the first one at or after the time.
       const frames = path.join(out, `${name}-desktop`);
@@ -58,7 +58,7 @@ h.main(async () => {
       h.flattenOverBlack(desktop);
       h.sideBySide(desktop, web, path.join(out, `${name}-desktop+web.png`));
       const db = h.psnr(desktop, web);
-      results.push({ seed, what, ms, db, min: wideLines ? MIN_PSNR_WIDE_LINES : MIN_PSNR });
+      results.push({ seed, what, ms, db, min: denseTraces ? MIN_PSNR_DENSE_TRACES : MIN_PSNR });
       console.log(`seed ${seed} ${what} (${ms} ms): ${db.toFixed(2)} dB`);
     }
   }
