@@ -88,18 +88,28 @@ programs: GL: $base/halcyone --root --data $base/media --verbose \\n
 EOT
 chown "$user" "$base/home/.xscreensaver"
 
-(
-  if [[ "$user" == "$(id -un)" ]]; then
-    exec setsid env HOME="$base/home" DISPLAY="$display" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
-      DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent xscreensaver --no-splash --verbose --log "$base/home/log"
-  else
-    exec setsid runuser -u "$user" -- env HOME="$base/home" DISPLAY="$display" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
-      DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent xscreensaver --no-splash --verbose --log "$base/home/log"
-  fi
-) > "$base/daemon.out" 2>&1 &
-daemon_group=$!
-disown
-wait_until 30 as_user xscreensaver-command -time > /dev/null 2>&1 || fail "the daemon did not answer: $(cat "$base/daemon.out")"
+start_daemon() {
+  (
+    if [[ "$user" == "$(id -un)" ]]; then
+      exec setsid env HOME="$base/home" DISPLAY="$display" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent xscreensaver --no-splash --verbose --log "$base/home/log"
+    else
+      exec setsid runuser -u "$user" -- env HOME="$base/home" DISPLAY="$display" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent xscreensaver --no-splash --verbose --log "$base/home/log"
+    fi
+  ) > "$base/daemon.out" 2>&1 &
+  daemon_group=$!
+  disown
+}
+# Once in a while (seen once in CI, on a loaded machine) the daemon starts and then never answers
+# its command program; a second daemon on the same display has always answered.
+start_daemon
+if ! wait_until 30 as_user xscreensaver-command -time > /dev/null 2>&1; then
+  echo "the daemon did not answer within 30 s: starting it again" >&2
+  kill -KILL -- "-$daemon_group" 2> /dev/null || true
+  start_daemon
+  wait_until 30 as_user xscreensaver-command -time > /dev/null 2>&1 || fail "the daemon did not answer: $(cat "$base/daemon.out")"
+fi
 
 # The hack: our program, started by the daemon, found among the user's processes (not by name).
 hack_pid() { ps -U "$user" -o pid=,stat=,args= | awk -v p="$base/halcyone" '$3 == p && $2 !~ /Z/ { print $1; exit }'; }
