@@ -129,7 +129,10 @@ void OfflineOutput::abandon(std::string* kept) {
     // from the first that failed on, whatever stands at their names is not this render's.
     for (std::int64_t i = whole; i < pngs_.framesWritten(); ++i) std::remove((path_ + "/" + frameFileName(naming_.firstFrameIndex + i)).c_str());
     claim_.release();
-    if (whole > 0)
+    // A part's frames are whole only with its record, which a failed part never writes: what it
+    // leaves is its render's to clear, never a result to keep.
+    const bool part = naming_.soundFileName != kSoundFileName;
+    if (whole > 0 && !part)
         *kept = "the first " + std::to_string(whole) + " frames and their sound are kept in " + path_ +
                 " (remove them, or render again into another folder)";
 }

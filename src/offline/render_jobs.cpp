@@ -21,6 +21,7 @@
 #include "io/wav_writer.h"        // Required for: WavWriter
 #include "offline/join.h"         // Required for: joinParts, probePart
 #include "offline/offline_render.h"  // Required for: runOfflineRender
+#include "offline/part_words.h"   // Required for: partWords
 #include "offline/range_sound.h"  // Required for: planRange, mixRangeSound
 #include "offline/render_part.h"
 #include "os/boot_ticks.h"      // Required for: bootTickCount
@@ -193,16 +194,6 @@ long framesDone(const ChildProcess& child) {
     return std::atol(tail.c_str() + at + std::strlen(ProgressBar::kMachineLinePrefix));
 }
 
-// The child's own last message ("halcyone: ..."), without the prefix.
-std::string lastMessage(const ChildProcess& child) {
-    const std::string tail = child.errorTail();
-    const std::string prefix = "halcyone: ";
-    size_t at = tail.rfind("\n" + prefix);
-    at = at == std::string::npos ? (tail.compare(0, prefix.size(), prefix) == 0 ? 0 : std::string::npos) : at + 1;
-    if (at == std::string::npos) return "";
-    const size_t end = tail.find('\n', at);
-    return tail.substr(at + prefix.size(), end == std::string::npos ? std::string::npos : end - at - prefix.size());
-}
 
 // The parts' warnings about the media (a picture that cannot be read, no font), each said once,
 // since every part reads the same pictures. The songs' are this process's own: it reads them too,
@@ -291,9 +282,15 @@ RunEnd runParts(const Plan& plan, std::vector<bool>* finished, std::string* erro
             }
             const int k = running[i].part;
             if (code != 0) {
-                const std::string said = lastMessage(*running[i].child);
-                *error = "part " + std::to_string(k) + " of " + std::to_string(plan.parts) + " failed (" + how +
-                         ")" + (said.empty() ? "" : ": " + said);
+                const PartWords said = partWords(running[i].child->errorTail(), warned);
+                const std::string name = "part " + std::to_string(k) + " of " + std::to_string(plan.parts);
+                if (!said.before.empty()) {
+                    progress.endLine();
+                    std::fprintf(stderr, "halcyone: %s said:\n", name.c_str());
+                    for (const std::string& line : said.before)
+                        std::fprintf(stderr, "  %s\n", printableName(line).c_str());
+                }
+                *error = name + " failed (" + how + ")" + (said.last.empty() ? "" : ": " + said.last);
                 end = RunEnd::Failed;
             } else {
                 (*finished)[size_t(k)] = true;

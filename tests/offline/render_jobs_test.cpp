@@ -128,6 +128,34 @@ TEST(RenderJobs, AResumedFramesRenderClearsWhatAStoppedPartLeft) {
     for (const std::string& name : names) EXPECT_EQ(readWholeFile(dir + "/" + name), readWholeFile(whole + "/" + name)) << name;
 }
 
+// A part that cannot write one of its frames fails with its own reason and stops the render; what
+// it wrote is cleared, never said to be kept, and the same command renders it again once the way is
+// clear.
+TEST(RenderJobs, AFailedPartSaysWhyAndTheSameCommandRendersItAgain) {
+    const ScratchMedia m;
+    const std::string dir = m.dir.file("frames"), whole = m.dir.file("whole");
+    ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", whole, "--jobs", "1"})).status, 0);
+    // A folder that is not empty, where part 1 of 2 must write its sixth frame.
+    const std::string blocked = dir + "/" + OfflineOutput::frameFileName(5);
+    std::filesystem::create_directories(blocked + "/inside");
+    ProgramResult r = halcyone(plus(tiny(m), {"--frames", dir, "--jobs", "2"}));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("halcyone: part 1 of 2 failed (exit status 1): cannot write " + blocked + ": "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("are kept in " + dir + " (remove them"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("parts are finished and kept in " + dir + "; run the same command again"), std::string::npos)
+        << r.err;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(fileExists(dir + "/" + OfflineOutput::frameFileName(i))) << i;
+
+    std::filesystem::remove_all(blocked);
+    r = halcyone(plus(tiny(m), {"--frames", dir, "--jobs", "2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> names = namesIn(whole);
+    ASSERT_EQ(namesIn(dir), names);
+    for (const std::string& name : names) EXPECT_EQ(readWholeFile(dir + "/" + name), readWholeFile(whole + "/" + name)) << name;
+}
+
 // Without --jobs a render takes as many parts as keep the cores it may use busy, and tells its
 // progress as --progress-lines asks; on one core (taskset) it is one process.
 TEST(RenderJobs, WithoutJobsARenderTakesThePartsThatKeepItsCoresBusy) {
