@@ -4,10 +4,12 @@
 // pairs are kept side by side in the test's folder (HALCYONE_WEB_KEEP=1) for a person to look at.
 //
 // WebGL draws lines one pixel wide and aliased; the browser build draws the desktop's smooth and
-// two-pixel lines as quads (platform/web/line_quads.cpp), which matches them closely but not pixel
-// for pixel where hundreds of the dissolve's half-transparent traces cross. Frames in the thick of
-// effect two are held to a lower bound, which the same camera, boxes, light and fog still give and
-// another shot or another run would not; every other frame is held to the full bound.
+// two-pixel lines as quads with the desktop driver's coverage (platform/web/line_quads.cpp), which
+// matches them closely but not pixel for pixel where hundreds of the dissolve's half-transparent
+// traces cross, each writing depth over its whole quad, so that a sub-pixel difference in one decides
+// which of the others show behind it (28.3 to 33.7 dB measured). Frames in the thick of effect two
+// are held to a lower bound, which the same camera, boxes, light and fog still give and another shot
+// or another run would not; every other frame is held to the full bound.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -16,7 +18,7 @@ const h = require('./lib/harness');
 const { dist, program, makemedia } = h.pageTestArgs();
 
 const MIN_PSNR = 30;
-const MIN_PSNR_DENSE_TRACES = 20;
+const MIN_PSNR_DENSE_TRACES = 27;
 const SIZE = [320, 240];
 const FPS = 60;
 

@@ -1,10 +1,11 @@
-// Lines as quads, for WebGL, which draws no line wider than a pixel and none smooth. A smooth line's
-// pixels are those within half its width of the segment, with a one-pixel coverage ramp at its sides
-// (so its alpha fades out where blending shows it), and it reaches half a pixel past each end (the
-// desktop's smooth lines do; measured against them, neither less nor more comes closer); wide
+// Lines as quads, for WebGL, which draws no line wider than a pixel and none smooth. A smooth line is
+// drawn as the desktop's driver draws one where there is no multisampling: a quad half a pixel longer
+// than the segment at each end and half a pixel wider at each side, whose alpha ramps over a pixel at
+// the sides and at the ends (its coverage), so that blending shows the line's own edges; wide
 // unsmoothed lines are solid. The quads are offset across the segment in eye space, by as much as a
 // pixel is at each end's depth, and drawn with the line's own matrices, colours and current normal,
 // so depth, fog and light stay the line's.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -78,7 +79,8 @@ SegmentEnd between(const Frame& frame, const LineVertex& a, const LineVertex& b,
     return endAt(frame, v);
 }
 
-// One side-to-side step of the cross-section: its offset in pixels and the share of alpha it keeps.
+// One step of the quads' grid, across the line or along it: where it lies, in pixels, and the share
+// of alpha it keeps there.
 struct Rib {
     float offset;
     float alpha;
@@ -87,8 +89,36 @@ struct Rib {
 // The quads' corners, drawn in one go once the line is complete (none at all when nothing shows).
 using Corners = std::vector<LineVertex>;
 
+// Along a segment `length` pixels long, whose quad reaches half a pixel past each end: the steps as
+// fractions of that quad, from the first end's side. A smooth line's alpha follows the coordinate z
+// that runs from -h at one end of the quad to h at the other: min(clamp(h - |z|, 0, 1), 2h - 1),
+// with h half the length plus half a pixel (the length itself below a pixel, so that a line of no
+// length shows nothing). So an end fades from a half pixel inside it to a half pixel past it, and a
+// short line is fainter. The steps are where that alpha bends; between them, the quads'
+// interpolation (across the quad, as z's would be) draws it exactly.
+std::vector<Rib> stationsAlong(float length, bool smooth) {
+    if (!smooth) return {{0.0f, 1.0f}, {1.0f, 1.0f}};
+    const float h = length >= 1.0f ? 0.5f * length + 0.5f : length;
+    auto alphaAt = [&](float z) {
+        const float side = std::fmin(std::fmax(h - std::fabs(z), 0.0f), 1.0f);
+        return std::fmax(0.0f, std::fmin(side, 2.0f * h - 1.0f));
+    };
+    std::vector<float> zs = {-h, h, 0.0f, h - 1.0f, 1.0f - h, -(h - 1.0f), -(1.0f - h)};
+    std::vector<float> kept;
+    for (const float z : zs)
+        if (z >= -h && z <= h) kept.push_back(z);
+    std::sort(kept.begin(), kept.end());
+    std::vector<Rib> stations;
+    for (const float z : kept) {
+        if (!stations.empty() && z - stations.back().offset < 1e-6f) continue;
+        stations.push_back({z, alphaAt(z)});
+    }
+    for (Rib& station : stations) station.offset = (station.offset + h) / (2.0f * h);
+    return stations;
+}
+
 void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, const std::vector<Rib>& ribs,
-                 Corners& out) {
+                 bool smooth, Corners& out) {
     SegmentEnd e0 = endAt(frame, a);
     SegmentEnd e1 = endAt(frame, b);
     // Clipped at the near plane first, where GL would clip the line, so every end has a screen place.
@@ -103,45 +133,69 @@ void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, c
     if (length < 1e-6f) return;
     const float across[2] = {-dy / length, dx / length};
     const float along[2] = {dx / length, dy / length};
-    const float extend = 0.5f;  // pixels past each end
 
-    float outward[2][3];
-    float perPixel[2][3];  // object-space step of one pixel across the line, at each end
+    // Object-space steps of one pixel across the line at each end, and the quad's ends, half a pixel
+    // past the segment's. They move in eye space across the view only, so every corner keeps the
+    // depth (and the w) of its end, and what is interpolated along the quad is as the desktop's.
+    float acrossStep[2][3];
+    float quadEnd[2][3];
     const SegmentEnd* ends[2] = {&e0, &e1};
     for (int i = 0; i < 2; ++i) {
         const float w = ends[i]->clip[3];
         const float sx = 2.0f * w / (frame.projection[0] * frame.viewport[0]);
         const float sy = 2.0f * w / (frame.projection[5] * frame.viewport[1]);
-        const float eye[3] = {across[0] * sx, across[1] * sy, 0.0f};
-        const float sign = i == 0 ? -extend : extend;
-        const float out[3] = {along[0] * sx * sign, along[1] * sy * sign, 0.0f};
+        const float side[3] = {across[0] * sx, across[1] * sy, 0.0f};
+        const float half = i == 0 ? -0.5f : 0.5f;
+        const float forward[3] = {along[0] * sx * half, along[1] * sy * half, 0.0f};
         for (int r = 0; r < 3; ++r) {
-            perPixel[i][r] = frame.toObject[r * 3] * eye[0] + frame.toObject[r * 3 + 1] * eye[1] +
-                             frame.toObject[r * 3 + 2] * eye[2];
-            outward[i][r] = frame.toObject[r * 3] * out[0] + frame.toObject[r * 3 + 1] * out[1] +
-                            frame.toObject[r * 3 + 2] * out[2];
+            acrossStep[i][r] = frame.toObject[r * 3] * side[0] + frame.toObject[r * 3 + 1] * side[1] +
+                               frame.toObject[r * 3 + 2] * side[2];
+            quadEnd[i][r] = ends[i]->vertex.position[r] + frame.toObject[r * 3] * forward[0] +
+                            frame.toObject[r * 3 + 1] * forward[1] + frame.toObject[r * 3 + 2] * forward[2];
         }
     }
-    auto put = [&](int i, const Rib& rib) {
-        const LineVertex& v = ends[i]->vertex;
-        out.push_back({{v.position[0] + perPixel[i][0] * rib.offset + outward[i][0],
-                        v.position[1] + perPixel[i][1] * rib.offset + outward[i][1],
-                        v.position[2] + perPixel[i][2] * rib.offset + outward[i][2]},
-                       {v.colour[0], v.colour[1], v.colour[2], v.colour[3] * rib.alpha}});
+    struct Point {
+        float position[3];
+        float colour[4];
+        float side[3];
     };
-    for (size_t k = 0; k + 1 < ribs.size(); ++k) {
-        put(0, ribs[k]);
-        put(1, ribs[k]);
-        put(1, ribs[k + 1]);
-        put(0, ribs[k + 1]);
+    std::vector<Point> centre;
+    for (const Rib& station : stationsAlong(length, smooth)) {
+        const float t = station.offset;
+        Point p;
+        for (int r = 0; r < 3; ++r) {
+            p.position[r] = quadEnd[0][r] + (quadEnd[1][r] - quadEnd[0][r]) * t;
+            p.side[r] = acrossStep[0][r] + (acrossStep[1][r] - acrossStep[0][r]) * t;
+        }
+        for (int k = 0; k < 4; ++k)
+            p.colour[k] = e0.vertex.colour[k] + (e1.vertex.colour[k] - e0.vertex.colour[k]) * t;
+        p.colour[3] *= station.alpha;
+        centre.push_back(p);
+    }
+    auto put = [&](const Point& p, const Rib& rib) {
+        out.push_back({{p.position[0] + p.side[0] * rib.offset, p.position[1] + p.side[1] * rib.offset,
+                        p.position[2] + p.side[2] * rib.offset},
+                       {p.colour[0], p.colour[1], p.colour[2], p.colour[3] * rib.alpha}});
+    };
+    // Every cell, even one that shows nothing: the line's depth is written over the whole quad.
+    for (size_t j = 0; j + 1 < centre.size(); ++j) {
+        for (size_t k = 0; k + 1 < ribs.size(); ++k) {
+            put(centre[j], ribs[k]);
+            put(centre[j + 1], ribs[k]);
+            put(centre[j + 1], ribs[k + 1]);
+            put(centre[j], ribs[k + 1]);
+        }
     }
 }
 
+// Across the line. A smooth line keeps all its alpha within half its width less half a pixel of the
+// segment and fades to none at half its width plus half a pixel (a line of a pixel or less is taken
+// as two pixels wide, fading from its centre); a wide unsmoothed line is solid across its width.
 std::vector<Rib> crossSection(float width, bool smooth) {
-    const float half = width * 0.5f;
-    if (!smooth) return {{-half, 1.0f}, {half, 1.0f}};
-    if (half <= 0.5f) return {{-(half + 0.5f), 0.0f}, {0.0f, 2.0f * half}, {half + 0.5f, 0.0f}};
-    return {{-(half + 0.5f), 0.0f}, {-(half - 0.5f), 1.0f}, {half - 0.5f, 1.0f}, {half + 0.5f, 0.0f}};
+    if (!smooth) return {{-width * 0.5f, 1.0f}, {width * 0.5f, 1.0f}};
+    const float half = width <= 1.0f ? 1.0f : 0.5f * width + 0.5f;
+    if (half <= 1.0f) return {{-half, 0.0f}, {0.0f, 1.0f}, {half, 0.0f}};
+    return {{-half, 0.0f}, {-(half - 1.0f), 1.0f}, {half - 1.0f, 1.0f}, {half, 0.0f}};
 }
 
 void drawCollected(const LineState& state) {
@@ -159,10 +213,10 @@ void drawCollected(const LineState& state) {
 
     Corners corners;
     if (state.mode == GL_LINES) {
-        for (size_t i = 0; i + 1 < v.size(); i += 2) emitSegment(frame, v[i], v[i + 1], ribs, corners);
+        for (size_t i = 0; i + 1 < v.size(); i += 2) emitSegment(frame, v[i], v[i + 1], ribs, smooth, corners);
     } else {
-        for (size_t i = 0; i + 1 < v.size(); ++i) emitSegment(frame, v[i], v[i + 1], ribs, corners);
-        if (state.mode == GL_LINE_LOOP && v.size() > 2) emitSegment(frame, v.back(), v.front(), ribs, corners);
+        for (size_t i = 0; i + 1 < v.size(); ++i) emitSegment(frame, v[i], v[i + 1], ribs, smooth, corners);
+        if (state.mode == GL_LINE_LOOP && v.size() > 2) emitSegment(frame, v.back(), v.front(), ribs, smooth, corners);
     }
     // In batches, each drawn before the next (gl4es would join them): the browser's GL copies each
     // draw's vertices into a scratch buffer of bounded size.
