@@ -26,7 +26,9 @@ async function redPixels(page) {
 }
 
 h.main(async () => {
-  const media = h.makeMedia(makemedia, 20);
+  // Songs long enough that the run still plays when SPACE and ESC come, however slowly the browser
+  // draws: on a loaded machine each screenshot below waits for a frame at 1 to 2 a second.
+  const media = h.makeMedia(makemedia, 60);
   const server = await h.serve(h.siteWithMedia(dist, media));
   const browser = await h.launchBrowser();
   await browser.addInitScript({ path: path.join(__dirname, 'lib', 'page_probe.js') });

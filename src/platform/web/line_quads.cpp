@@ -96,9 +96,14 @@ using Corners = std::vector<LineVertex>;
 // length shows nothing). So an end fades from a half pixel inside it to a half pixel past it, and a
 // short line is fainter. The steps are where that alpha bends; between them, the quads'
 // interpolation (across the quad, as z's would be) draws it exactly.
-std::vector<Rib> stationsAlong(float length, bool smooth) {
-    if (!smooth) return {{0.0f, 1.0f}, {1.0f, 1.0f}};
+std::vector<Rib> stationsAlong(float length, bool smooth, bool fadeEnds) {
+    if (!smooth || !fadeEnds) return {{0.0f, 1.0f}, {1.0f, 1.0f}};
     const float h = length >= 1.0f ? 0.5f * length + 0.5f : length;
+    // Two pixels or longer, the alpha is flat between the ends' ramps: no step in the middle.
+    if (length >= 2.0f) {
+        const float ramp = 1.0f / (2.0f * h);
+        return {{0.0f, 0.0f}, {ramp, 1.0f}, {1.0f - ramp, 1.0f}, {1.0f, 0.0f}};
+    }
     auto alphaAt = [&](float z) {
         const float side = std::fmin(std::fmax(h - std::fabs(z), 0.0f), 1.0f);
         return std::fmax(0.0f, std::fmin(side, 2.0f * h - 1.0f));
@@ -118,7 +123,7 @@ std::vector<Rib> stationsAlong(float length, bool smooth) {
 }
 
 void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, const std::vector<Rib>& ribs,
-                 bool smooth, Corners& out) {
+                 bool smooth, bool fadeEnds, Corners& out) {
     SegmentEnd e0 = endAt(frame, a);
     SegmentEnd e1 = endAt(frame, b);
     // Clipped at the near plane first, where GL would clip the line, so every end has a screen place.
@@ -160,7 +165,7 @@ void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, c
         float side[3];
     };
     std::vector<Point> centre;
-    for (const Rib& station : stationsAlong(length, smooth)) {
+    for (const Rib& station : stationsAlong(length, smooth, fadeEnds)) {
         const float t = station.offset;
         Point p;
         for (int r = 0; r < 3; ++r) {
@@ -210,13 +215,16 @@ void drawCollected(const LineState& state) {
     if (!invert3x3(frame.modelview, frame.toObject) || frame.projection[0] == 0 || frame.projection[5] == 0) return;
     const bool smooth = gl4es_glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE;
     const std::vector<Rib> ribs = crossSection(state.width, smooth);
+    // Lines a pixel wide (the outlined boxes, by the thousand) keep hard ends: their fade would cost
+    // three times the quads, which a page already short of frames cannot spare.
+    const bool fadeEnds = smooth && state.width > 1.0f;
 
     Corners corners;
     if (state.mode == GL_LINES) {
-        for (size_t i = 0; i + 1 < v.size(); i += 2) emitSegment(frame, v[i], v[i + 1], ribs, smooth, corners);
+        for (size_t i = 0; i + 1 < v.size(); i += 2) emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, corners);
     } else {
-        for (size_t i = 0; i + 1 < v.size(); ++i) emitSegment(frame, v[i], v[i + 1], ribs, smooth, corners);
-        if (state.mode == GL_LINE_LOOP && v.size() > 2) emitSegment(frame, v.back(), v.front(), ribs, smooth, corners);
+        for (size_t i = 0; i + 1 < v.size(); ++i) emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, corners);
+        if (state.mode == GL_LINE_LOOP && v.size() > 2) emitSegment(frame, v.back(), v.front(), ribs, smooth, fadeEnds, corners);
     }
     // In batches, each drawn before the next (gl4es would join them): the browser's GL copies each
     // draw's vertices into a scratch buffer of bounded size.
