@@ -131,8 +131,7 @@ void OfflineOutput::abandon(std::string* kept) {
     claim_.release();
     // A part's frames are whole only with its record, which a failed part never writes: what it
     // leaves is its render's to clear, never a result to keep.
-    const bool part = naming_.soundFileName != kSoundFileName;
-    if (whole > 0 && !part)
+    if (whole > 0 && !naming_.part)
         *kept = "the first " + std::to_string(whole) + " frames and their sound are kept in " + path_ +
                 " (remove them, or render again into another folder)";
 }

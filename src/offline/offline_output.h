@@ -20,6 +20,7 @@ struct OfflineOutputNaming {
     std::string soundFileName = "sound.wav";
     std::string claimFileName = ".halcyone-render.lock";
     bool videoOnly = false;
+    bool part = false;  // one part of a render: what a failed part leaves is its render's to clear
     std::vector<std::string> videoArguments;  // ffmpeg output options added for the file (metadata)
 };
 

@@ -257,6 +257,7 @@ bool openOutput(Render* r) {
         naming.soundFileName = partSoundFileName(part.part, part.parts);
         naming.claimFileName = partClaimFileName(part.part, part.parts);
         naming.videoOnly = true;
+        naming.part = true;
         naming.videoArguments = {"-metadata", "comment=" + part.text()};
     }
     return r->output.open(r->job.output, r->job.path, format, &r->error, naming);

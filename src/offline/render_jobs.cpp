@@ -194,7 +194,6 @@ long framesDone(const ChildProcess& child) {
     return std::atol(tail.c_str() + at + std::strlen(ProgressBar::kMachineLinePrefix));
 }
 
-
 // The parts' warnings about the media (a picture that cannot be read, no font), each said once,
 // since every part reads the same pictures. The songs' are this process's own: it reads them too,
 // for the render's length and its sound.
