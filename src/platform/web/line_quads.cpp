@@ -122,8 +122,10 @@ std::vector<Rib> stationsAlong(float length, bool smooth, bool fadeEnds) {
     return stations;
 }
 
+// Flat shading, which the WebGL beneath gl4es does not have: each segment takes the colour of its
+// last vertex (the desktop colours the closing segment of a loop with the loop's first).
 void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, const std::vector<Rib>& ribs,
-                 bool smooth, bool fadeEnds, Corners& out) {
+                 bool smooth, bool fadeEnds, bool flat, Corners& out) {
     SegmentEnd e0 = endAt(frame, a);
     SegmentEnd e1 = endAt(frame, b);
     // Clipped at the near plane first, where GL would clip the line, so every end has a screen place.
@@ -173,7 +175,7 @@ void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, c
             p.side[r] = acrossStep[0][r] + (acrossStep[1][r] - acrossStep[0][r]) * t;
         }
         for (int k = 0; k < 4; ++k)
-            p.colour[k] = e0.vertex.colour[k] + (e1.vertex.colour[k] - e0.vertex.colour[k]) * t;
+            p.colour[k] = flat ? b.colour[k] : e0.vertex.colour[k] + (e1.vertex.colour[k] - e0.vertex.colour[k]) * t;
         p.colour[3] *= station.alpha;
         centre.push_back(p);
     }
@@ -218,13 +220,19 @@ void drawCollected(const LineState& state) {
     // Lines a pixel wide (the outlined boxes, by the thousand) keep hard ends: their fade would cost
     // three times the quads, which a page already short of frames cannot spare.
     const bool fadeEnds = smooth && state.width > 1.0f;
+    GLint shading = GL_SMOOTH;
+    gl4es_glGetIntegerv(GL_SHADE_MODEL, &shading);
+    const bool flat = shading == GL_FLAT;
 
     Corners corners;
     if (state.mode == GL_LINES) {
-        for (size_t i = 0; i + 1 < v.size(); i += 2) emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, corners);
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, flat, corners);
     } else {
-        for (size_t i = 0; i + 1 < v.size(); ++i) emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, corners);
-        if (state.mode == GL_LINE_LOOP && v.size() > 2) emitSegment(frame, v.back(), v.front(), ribs, smooth, fadeEnds, corners);
+        for (size_t i = 0; i + 1 < v.size(); ++i)
+            emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, flat, corners);
+        if (state.mode == GL_LINE_LOOP && v.size() > 2)
+            emitSegment(frame, v.back(), v.front(), ribs, smooth, fadeEnds, flat, corners);
     }
     // In batches, each drawn before the next (gl4es would join them): the browser's GL copies each
     // draw's vertices into a scratch buffer of bounded size.
