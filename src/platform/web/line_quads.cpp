@@ -1,11 +1,11 @@
-// Lines as quads, for WebGL, which draws no line wider than a pixel and none smooth. A smooth line is
-// drawn as the desktop's driver draws one where there is no multisampling: a quad half a pixel longer
-// than the segment at each end and half a pixel wider at each side, whose alpha ramps over a pixel at
-// the sides and at the ends (its coverage), so that blending shows the line's own edges; wide
+// Lines as triangles, for WebGL, which draws no line wider than a pixel and none smooth. A smooth line
+// is drawn as the desktop's driver draws one where there is no multisampling: a quad half a pixel
+// longer than the segment at each end and half a pixel wider at each side, as two triangles whose
+// alpha ramps over a pixel at the sides and at the ends (its coverage, from two small textures), so
+// that blending shows the line's own edges, and which write depth over the whole quad; wide
 // unsmoothed lines are solid. The quads are offset across the segment in eye space, by as much as a
 // pixel is at each end's depth, and drawn with the line's own matrices, colours and current normal,
 // so depth, fog and light stay the line's.
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -79,53 +79,70 @@ SegmentEnd between(const Frame& frame, const LineVertex& a, const LineVertex& b,
     return endAt(frame, v);
 }
 
-// One step of the quads' grid, across the line or along it: where it lies, in pixels, and the share
-// of alpha it keeps there.
-struct Rib {
-    float offset;
-    float alpha;
+// A corner of the quad, with the desktop driver's two line coordinates: u across the line (-h..h,
+// h half the width plus half a pixel, or a pixel for lines a pixel wide or less), v along it (-l..l,
+// l half the length plus half a pixel, or the length itself below a pixel).
+struct Corner {
+    float position[3];
+    float colour[4];
+    float u, v;
 };
 
-// The quads' corners, drawn in one go once the line is complete (none at all when nothing shows).
-using Corners = std::vector<LineVertex>;
+// What is drawn: triangles, each corner with its coordinates in the two coverage textures.
+struct DrawnVertex {
+    float position[3];
+    float colour[4];
+    float cover[2][2];
+};
+using Drawn = std::vector<DrawnVertex>;
 
-// Along a segment `length` pixels long, whose quad reaches half a pixel past each end: the steps as
-// fractions of that quad, from the first end's side. A smooth line's alpha follows the coordinate z
-// that runs from -h at one end of the quad to h at the other: min(clamp(h - |z|, 0, 1), 2h - 1),
-// with h half the length plus half a pixel (the length itself below a pixel, so that a line of no
-// length shows nothing). So an end fades from a half pixel inside it to a half pixel past it, and a
-// short line is fainter. The steps are where that alpha bends; between them, the quads'
-// interpolation (across the quad, as z's would be) draws it exactly.
-std::vector<Rib> stationsAlong(float length, bool smooth, bool fadeEnds) {
-    if (!smooth || !fadeEnds) return {{0.0f, 1.0f}, {1.0f, 1.0f}};
-    const float h = length >= 1.0f ? 0.5f * length + 0.5f : length;
-    // Two pixels or longer, the alpha is flat between the ends' ramps: no step in the middle.
-    if (length >= 2.0f) {
-        const float ramp = 1.0f / (2.0f * h);
-        return {{0.0f, 0.0f}, {ramp, 1.0f}, {1.0f - ramp, 1.0f}, {1.0f, 0.0f}};
-    }
-    auto alphaAt = [&](float z) {
-        const float side = std::fmin(std::fmax(h - std::fabs(z), 0.0f), 1.0f);
-        return std::fmax(0.0f, std::fmin(side, 2.0f * h - 1.0f));
-    };
-    std::vector<float> zs = {-h, h, 0.0f, h - 1.0f, 1.0f - h, -(h - 1.0f), -(1.0f - h)};
-    std::vector<float> kept;
-    for (const float z : zs)
-        if (z >= -h && z <= h) kept.push_back(z);
-    std::sort(kept.begin(), kept.end());
-    std::vector<Rib> stations;
-    for (const float z : kept) {
-        if (!stations.empty() && z - stations.back().offset < 1e-6f) continue;
-        stations.push_back({z, alphaAt(z)});
-    }
-    for (Rib& station : stations) station.offset = (station.offset + h) / (2.0f * h);
-    return stations;
+DrawnVertex drawnAt(const Corner& c) {
+    return {{c.position[0], c.position[1], c.position[2]}, {c.colour[0], c.colour[1], c.colour[2], c.colour[3]}, {}};
 }
 
-// Flat shading, which the WebGL beneath gl4es does not have: each segment takes the colour of its
-// last vertex (the desktop colours the closing segment of a loop with the loop's first).
-void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, const std::vector<Rib>& ribs,
-                 bool smooth, bool fadeEnds, bool flat, Corners& out) {
+// The solid quad of a wide unsmoothed line, as two triangles.
+void putSolidLine(const Corner (&q)[4], Drawn& out) {
+    for (const int i : {0, 1, 3, 0, 3, 2}) out.push_back(drawnAt(q[i]));
+}
+
+// The coverage texture is 2x2 texels, the last one opaque and the others clear, filtered: at
+// (0.25 + 0.5 x, 0.25 + 0.5 y) it gives clamp(x) clamp(y), each clamped to [0, 1].
+float rampAt(float distance) { return 0.25f + 0.5f * distance; }
+
+// The desktop's smooth line, as its driver draws one without multisampling: a quad half a pixel
+// longer than the segment at each end and a pixel wider than the line, drawn as two triangles over
+// which u and v (and the colour) are interpolated with perspective, each pixel's alpha being the
+// colour's times clamp(h - |u|) clamp(l - |v|). Two textures give that product without cutting
+// the triangles (cuts would move the quad's edges, which decide where it writes depth): one the
+// ramps from the quad's first side and start, clamp(h + u) clamp(l + v), the other those from its
+// second side and end, clamp(h - u) clamp(l - v); where a ramp of one is below 1 the other's is 1.
+// Below a pixel long the ramps along the line are taken over l, not a pixel, and the colour's alpha
+// bears the factor l they lose.
+void putSmoothLine(const Corner (&q)[4], float h, float l, Drawn& out) {
+    const float along = l < 1.0f ? l : 1.0f;
+    auto put = [&](const Corner& c) {
+        DrawnVertex d = drawnAt(c);
+        d.colour[3] *= along;
+        d.cover[0][0] = rampAt(h + c.u);
+        d.cover[0][1] = rampAt((l + c.v) / along);
+        d.cover[1][0] = rampAt(h - c.u);
+        d.cover[1][1] = rampAt((l - c.v) / along);
+        out.push_back(d);
+    };
+    // The driver's triangles, in its order.
+    for (const int i : {2, 1, 0, 3, 1, 2}) put(q[i]);
+}
+
+// How the line is drawn, from the GL state at its end.
+struct LineStyle {
+    float width;
+    bool smooth;
+    // Flat shading, which the WebGL beneath gl4es does not have: each segment takes the colour of
+    // its last vertex (the desktop colours the closing segment of a loop with the loop's first).
+    bool flat;
+};
+
+void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, const LineStyle& style, Drawn& out) {
     SegmentEnd e0 = endAt(frame, a);
     SegmentEnd e1 = endAt(frame, b);
     // Clipped at the near plane first, where GL would clip the line, so every end has a screen place.
@@ -141,69 +158,91 @@ void emitSegment(const Frame& frame, const LineVertex& a, const LineVertex& b, c
     const float across[2] = {-dy / length, dx / length};
     const float along[2] = {dx / length, dy / length};
 
-    // Object-space steps of one pixel across the line at each end, and the quad's ends, half a pixel
-    // past the segment's. They move in eye space across the view only, so every corner keeps the
-    // depth (and the w) of its end, and what is interpolated along the quad is as the desktop's.
-    float acrossStep[2][3];
-    float quadEnd[2][3];
+    // A smooth line's quad reaches half a pixel past each end (an unsmoothed one's does too, so
+    // that joined segments leave no notch); its half width is half the line's plus half a pixel
+    // (a pixel for lines a pixel wide or less), an unsmoothed one's half the line's.
+    const float width = style.width;
+    const float h = style.smooth ? (width <= 1.0f ? 1.0f : 0.5f * width + 0.5f) : 0.5f * width;
+    const float l = length < 1.0f ? length : 0.5f * length + 0.5f;
+
+    // The corners are moved from the ends in eye space across the view only, by as much as a pixel
+    // is at that end's depth, so every corner keeps the depth (and the w) of its end, as the
+    // driver's do. In the driver's order: start then end, each first on the side the normal
+    // (-dy, dx) points to.
+    Corner q[4];
     const SegmentEnd* ends[2] = {&e0, &e1};
     for (int i = 0; i < 2; ++i) {
         const float w = ends[i]->clip[3];
         const float sx = 2.0f * w / (frame.projection[0] * frame.viewport[0]);
         const float sy = 2.0f * w / (frame.projection[5] * frame.viewport[1]);
-        const float side[3] = {across[0] * sx, across[1] * sy, 0.0f};
-        const float half = i == 0 ? -0.5f : 0.5f;
-        const float forward[3] = {along[0] * sx * half, along[1] * sy * half, 0.0f};
-        for (int r = 0; r < 3; ++r) {
-            acrossStep[i][r] = frame.toObject[r * 3] * side[0] + frame.toObject[r * 3 + 1] * side[1] +
-                               frame.toObject[r * 3 + 2] * side[2];
-            quadEnd[i][r] = ends[i]->vertex.position[r] + frame.toObject[r * 3] * forward[0] +
-                            frame.toObject[r * 3 + 1] * forward[1] + frame.toObject[r * 3 + 2] * forward[2];
+        const float forward = i == 0 ? -0.5f : 0.5f;
+        for (int side = 0; side < 2; ++side) {
+            const float outward = side == 0 ? h : -h;
+            const float eye[3] = {(along[0] * forward + across[0] * outward) * sx,
+                                  (along[1] * forward + across[1] * outward) * sy, 0.0f};
+            Corner& c = q[2 * i + side];
+            for (int r = 0; r < 3; ++r)
+                c.position[r] = ends[i]->vertex.position[r] + frame.toObject[r * 3] * eye[0] +
+                                frame.toObject[r * 3 + 1] * eye[1] + frame.toObject[r * 3 + 2] * eye[2];
+            const float* colour = style.flat ? b.colour : ends[i]->vertex.colour;
+            for (int k = 0; k < 4; ++k) c.colour[k] = colour[k];
+            c.u = side == 0 ? -h : h;
+            c.v = i == 0 ? -l : l;
         }
     }
-    struct Point {
-        float position[3];
-        float colour[4];
-        float side[3];
-    };
-    std::vector<Point> centre;
-    for (const Rib& station : stationsAlong(length, smooth, fadeEnds)) {
-        const float t = station.offset;
-        Point p;
-        for (int r = 0; r < 3; ++r) {
-            p.position[r] = quadEnd[0][r] + (quadEnd[1][r] - quadEnd[0][r]) * t;
-            p.side[r] = acrossStep[0][r] + (acrossStep[1][r] - acrossStep[0][r]) * t;
-        }
-        for (int k = 0; k < 4; ++k)
-            p.colour[k] = flat ? b.colour[k] : e0.vertex.colour[k] + (e1.vertex.colour[k] - e0.vertex.colour[k]) * t;
-        p.colour[3] *= station.alpha;
-        centre.push_back(p);
-    }
-    auto put = [&](const Point& p, const Rib& rib) {
-        out.push_back({{p.position[0] + p.side[0] * rib.offset, p.position[1] + p.side[1] * rib.offset,
-                        p.position[2] + p.side[2] * rib.offset},
-                       {p.colour[0], p.colour[1], p.colour[2], p.colour[3] * rib.alpha}});
-    };
-    // Every cell, even one that shows nothing: the line's depth is written over the whole quad.
-    for (size_t j = 0; j + 1 < centre.size(); ++j) {
-        for (size_t k = 0; k + 1 < ribs.size(); ++k) {
-            put(centre[j], ribs[k]);
-            put(centre[j + 1], ribs[k]);
-            put(centre[j + 1], ribs[k + 1]);
-            put(centre[j], ribs[k + 1]);
-        }
-    }
+    if (style.smooth)
+        putSmoothLine(q, h, l, out);
+    else
+        putSolidLine(q, out);
 }
 
-// Across the line. A smooth line keeps all its alpha within half its width less half a pixel of the
-// segment and fades to none at half its width plus half a pixel (a line of a pixel or less is taken
-// as two pixels wide, fading from its centre); a wide unsmoothed line is solid across its width.
-std::vector<Rib> crossSection(float width, bool smooth) {
-    if (!smooth) return {{-width * 0.5f, 1.0f}, {width * 0.5f, 1.0f}};
-    const float half = width <= 1.0f ? 1.0f : 0.5f * width + 0.5f;
-    if (half <= 1.0f) return {{-half, 0.0f}, {0.0f, 1.0f}, {half, 0.0f}};
-    return {{-half, 0.0f}, {-(half - 1.0f), 1.0f}, {half - 1.0f, 1.0f}, {half, 0.0f}};
+// The coverage textures go on texture units 1 and 2, which the program never uses: the line's own
+// texturing, if any, stays on unit 0, and they modulate whatever comes from it.
+constexpr GLenum kCoverageUnits[2] = {GL_TEXTURE1, GL_TEXTURE2};
+
+GLuint coverageTexture() {
+    static GLuint texture = 0;
+    if (texture != 0) return texture;
+    const unsigned char texels[2][2][4] = {{{255, 255, 255, 0}, {255, 255, 255, 0}},
+                                           {{255, 255, 255, 0}, {255, 255, 255, 255}}};
+    gl4es_glGenTextures(1, &texture);
+    gl4es_glBindTexture(GL_TEXTURE_2D, texture);
+    gl4es_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl4es_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl4es_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl4es_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl4es_glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    return texture;
 }
+
+// A coverage unit as the line needs it while it is drawn, and as it was afterwards. The program
+// selects no other unit than the first, and gl4es cannot tell which is selected (it asks WebGL,
+// whose selection it changes as it pleases): unit 0 is selected again afterwards.
+struct CoverageUnit {
+    GLenum unit = GL_TEXTURE1;
+    GLint bound = 0, mode = GL_MODULATE;
+    GLboolean enabled = GL_FALSE;
+
+    void take(GLenum which) {
+        unit = which;
+        gl4es_glActiveTexture(unit);
+        gl4es_glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        gl4es_glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        enabled = gl4es_glIsEnabled(GL_TEXTURE_2D);
+        gl4es_glBindTexture(GL_TEXTURE_2D, coverageTexture());
+        gl4es_glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        gl4es_glEnable(GL_TEXTURE_2D);
+        gl4es_glActiveTexture(GL_TEXTURE0);
+    }
+
+    void giveBack() const {
+        gl4es_glActiveTexture(unit);
+        if (!enabled) gl4es_glDisable(GL_TEXTURE_2D);
+        gl4es_glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+        gl4es_glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        gl4es_glActiveTexture(GL_TEXTURE0);
+    }
+};
 
 void drawCollected(const LineState& state) {
     const std::vector<LineVertex>& v = state.vertices;
@@ -215,37 +254,39 @@ void drawCollected(const LineState& state) {
     frame.viewport[0] = float(viewport[2]);
     frame.viewport[1] = float(viewport[3]);
     if (!invert3x3(frame.modelview, frame.toObject) || frame.projection[0] == 0 || frame.projection[5] == 0) return;
-    const bool smooth = gl4es_glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE;
-    const std::vector<Rib> ribs = crossSection(state.width, smooth);
-    // Lines a pixel wide (the outlined boxes, by the thousand) keep hard ends: their fade would cost
-    // three times the quads, which a page already short of frames cannot spare.
-    const bool fadeEnds = smooth && state.width > 1.0f;
     GLint shading = GL_SMOOTH;
     gl4es_glGetIntegerv(GL_SHADE_MODEL, &shading);
-    const bool flat = shading == GL_FLAT;
+    const LineStyle style{state.width, gl4es_glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE, shading == GL_FLAT};
 
-    Corners corners;
+    Drawn drawn;
     if (state.mode == GL_LINES) {
-        for (size_t i = 0; i + 1 < v.size(); i += 2)
-            emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, flat, corners);
+        for (size_t i = 0; i + 1 < v.size(); i += 2) emitSegment(frame, v[i], v[i + 1], style, drawn);
     } else {
-        for (size_t i = 0; i + 1 < v.size(); ++i)
-            emitSegment(frame, v[i], v[i + 1], ribs, smooth, fadeEnds, flat, corners);
-        if (state.mode == GL_LINE_LOOP && v.size() > 2)
-            emitSegment(frame, v.back(), v.front(), ribs, smooth, fadeEnds, flat, corners);
+        for (size_t i = 0; i + 1 < v.size(); ++i) emitSegment(frame, v[i], v[i + 1], style, drawn);
+        if (state.mode == GL_LINE_LOOP && v.size() > 2) emitSegment(frame, v.back(), v.front(), style, drawn);
     }
+    if (drawn.empty()) return;
+    const bool smooth = style.smooth;
+    CoverageUnit units[2];
+    if (smooth)
+        for (int k = 0; k < 2; ++k) units[k].take(kCoverageUnits[k]);
     // In batches, each drawn before the next (gl4es would join them): the browser's GL copies each
     // draw's vertices into a scratch buffer of bounded size.
-    const size_t batch = 4 * 2048;
-    for (size_t first = 0; first < corners.size(); first += batch) {
-        gl4es_glBegin(GL_QUADS);
-        for (size_t i = first; i < corners.size() && i < first + batch; ++i) {
-            gl4es_glColor4f(corners[i].colour[0], corners[i].colour[1], corners[i].colour[2], corners[i].colour[3]);
-            gl4es_glVertex3fv(corners[i].position);
+    const size_t batch = 3 * 2730;
+    for (size_t first = 0; first < drawn.size(); first += batch) {
+        gl4es_glBegin(GL_TRIANGLES);
+        for (size_t i = first; i < drawn.size() && i < first + batch; ++i) {
+            const DrawnVertex& d = drawn[i];
+            gl4es_glColor4f(d.colour[0], d.colour[1], d.colour[2], d.colour[3]);
+            if (smooth)
+                for (int k = 0; k < 2; ++k) gl4es_glMultiTexCoord2f(kCoverageUnits[k], d.cover[k][0], d.cover[k][1]);
+            gl4es_glVertex3fv(d.position);
         }
         gl4es_glEnd();
         gl4es_glFlush();
     }
+    if (smooth)
+        for (int k = 1; k >= 0; --k) units[k].giveBack();
 }
 
 }  // namespace
