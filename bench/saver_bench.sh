@@ -24,9 +24,9 @@ work=$(mktemp -d)
 target_pid=""
 demo_pid=""
 cleanup() {
-  [[ -n "$demo_pid" ]] && kill -KILL "$demo_pid" 2> /dev/null
-  [[ -n "$target_pid" ]] && kill "$target_pid" 2> /dev/null
-  wait 2> /dev/null
+  # Waited for by pid: a bare wait would wait for the private Xvfb too, which only stop_xserver ends.
+  if [[ -n "$demo_pid" ]]; then kill -KILL "$demo_pid" 2> /dev/null || true; wait "$demo_pid" 2> /dev/null || true; fi
+  if [[ -n "$target_pid" ]]; then kill "$target_pid" 2> /dev/null || true; wait "$target_pid" 2> /dev/null || true; fi
   rm -rf "$work"
   [[ -n ${started_x:-} ]] && stop_xserver
   true
