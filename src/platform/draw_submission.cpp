@@ -38,6 +38,15 @@ void DrawSubmission::begin() {
     runsGathered_ = 0;
 }
 
+void DrawSubmission::end() {
+    for (GLsync& fence : fences_) {
+        if (fence != nullptr) glExtensions().deleteSync(fence);
+        fence = nullptr;
+    }
+    next_ = 0;
+    runsGathered_ = 0;
+}
+
 void DrawSubmission::submit() {
     if (!enabled_ || ++runsGathered_ < runsPerPiece_) return;
     runsGathered_ = 0;

@@ -26,6 +26,8 @@ public:
     // For the current context: on when its renderer is llvmpipe, it has fences and its framebuffer
     // is single-sampled (the offscreen window's multisampling is a framebuffer object of its own).
     void begin();
+    // Lets go of the fences still waiting, while their context is current: before the context goes.
+    void end();
     bool enabled() const { return enabled_; }
 
     // Called after every kFacesPerPiece faces drawn: once a piece's worth has gathered, hands what was

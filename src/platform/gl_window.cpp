@@ -50,6 +50,36 @@ bool GLWindow::create(const WindowRequest& request) {
     return true;
 }
 
+bool GLWindow::renewContext() {
+    GLWindowState& s = *state_;
+    if (s.context == nullptr || s.setContextAttributes == nullptr) {
+        error_ = "this window keeps the one OpenGL context it has";
+        return false;
+    }
+    // What lives in the old context goes with it; what the window draws into is made again below.
+    s.submission.end();
+    s.framebuffer.release();
+    SDL_GL_MakeCurrent(s.window, nullptr);
+    SDL_GL_DeleteContext(s.context);
+    s.setContextAttributes(s.formatSamples);
+    s.context = SDL_GL_CreateContext(s.window);
+    if (s.context == nullptr) {
+        error_ = std::string("cannot create an OpenGL context again: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    if (s.offscreen) {
+        if (!s.framebuffer.create(s.width, s.height, samples_, &error_)) return false;
+        glViewport(0, 0, s.width, s.height);
+    } else {
+        if (foreignFramebuffer_) fitForeignFramebuffer(s.width, s.height);
+        // The swap interval is the context's: without it the timer paces the frames, as at start.
+        vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    }
+    s.submission.begin();
+    return true;
+}
+
 void GLWindow::submitDrawing() { state_->submission.submit(); }
 
 void GLWindow::present() {

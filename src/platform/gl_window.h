@@ -68,6 +68,14 @@ public:
     // failed.
     bool create(const WindowRequest& request);
 
+    // Puts a new context in place of the current one, on the same window and pixel format, and makes
+    // it current. Every GL object of the old one (textures, display lists) and its state go with it,
+    // and so does what the driver keeps for the frames drawn so far (llvmpipe's, tens of MB, sized by
+    // the largest frames). The window keeps what it shows until the next present(); an offscreen
+    // window's frames are drawn into new framebuffer objects of the same size. On false, error() says
+    // what failed and no context is current.
+    bool renewContext();
+
     // Hands the drawing sent so far to the driver while the frame goes on (see DrawSubmission).
     void submitDrawing();
 

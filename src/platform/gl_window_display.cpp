@@ -36,8 +36,7 @@ void setWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-bool tryWindow(int samples, void* context) {
-    auto* a = static_cast<Attempt*>(context);
+void setWindowAttributes(int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -47,6 +46,11 @@ bool tryWindow(int samples, void* context) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+bool tryWindow(int samples, void* context) {
+    auto* a = static_cast<Attempt*>(context);
+    setWindowAttributes(samples);
     SDL_Window* window = SDL_CreateWindow("Halcyone :: Mirelight", a->x, a->y, a->width, a->height, a->flags);
     if (window == nullptr) {
         *a->error = SDL_GetError();
@@ -61,6 +65,8 @@ bool tryWindow(int samples, void* context) {
     setWindowIcon(window);
     a->state->window = window;
     a->state->context = gl;
+    a->state->setContextAttributes = setWindowAttributes;
+    a->state->formatSamples = samples;
     return true;
 }
 

@@ -12,6 +12,12 @@
 // window's own pixel format. SDL selects no events on such a window, so its size and its end are
 // watched through ForeignWindow.
 
+namespace {
+// The defaults: a context for the window's own visual (a compatibility profile asked for by name
+// would choose a pixel format of its own, which the window may not have).
+void setForeignAttributes(int) { SDL_GL_ResetAttributes(); }
+}  // namespace
+
 bool GLWindow::createInForeignWindow(const WindowRequest& request) {
     std::unique_ptr<ForeignWindow> foreign(new ForeignWindow);
     std::string reason;
@@ -29,9 +35,7 @@ bool GLWindow::createInForeignWindow(const WindowRequest& request) {
         error_ = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
-    // The defaults: a context for the window's own visual (a compatibility profile asked for by
-    // name would choose a pixel format of its own, which the window may not have).
-    SDL_GL_ResetAttributes();
+    setForeignAttributes(0);
     const auto handle = static_cast<std::uintptr_t>(request.foreignWindow);
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(handle));
     if (window == nullptr) {
@@ -46,6 +50,7 @@ bool GLWindow::createInForeignWindow(const WindowRequest& request) {
     foreign->absorbDrawingErrors();
     state_->window = window;
     state_->context = gl;
+    state_->setContextAttributes = setForeignAttributes;
     SDL_GL_MakeCurrent(window, gl);
     if (!foreign->clientSize(&state_->width, &state_->height)) {
         error_ = "the window to draw in has gone";

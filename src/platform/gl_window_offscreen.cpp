@@ -19,6 +19,11 @@ namespace {
 // small one costs nothing before the driver's limits are known.
 constexpr int kContextWindowSide = 16;
 
+void setOffscreenAttributes(int) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 // Opens the context as `kind` says on a small hidden window, current on return.
 bool openContext(OffscreenContext kind, GLWindowState* s, std::string* error) {
     if (kind == OffscreenContext::OffscreenDriver) setEnvironmentValue("SDL_VIDEODRIVER", "offscreen");
@@ -32,8 +37,7 @@ bool openContext(OffscreenContext kind, GLWindowState* s, std::string* error) {
                  SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setOffscreenAttributes(0);
     s->window = SDL_CreateWindow("Halcyone offscreen", 0, 0, kContextWindowSide, kContextWindowSide,
                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (s->window == nullptr) {
@@ -48,6 +52,7 @@ bool openContext(OffscreenContext kind, GLWindowState* s, std::string* error) {
         return false;
     }
     SDL_GL_MakeCurrent(s->window, s->context);
+    s->setContextAttributes = setOffscreenAttributes;
     s->offscreen = true;
     return true;
 }

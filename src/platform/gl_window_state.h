@@ -15,4 +15,8 @@ struct GLWindowState {
     // Offscreen: what the frames are drawn into and read from.
     OffscreenFramebuffer framebuffer;
     DrawSubmission submission;
+    // Sets SDL's attributes for a context of this window's pixel format, as the half that opened the
+    // window set them: a context made again for the same window must match its format.
+    void (*setContextAttributes)(int formatSamples) = nullptr;
+    int formatSamples = 0;
 };

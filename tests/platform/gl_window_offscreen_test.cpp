@@ -69,6 +69,31 @@ int greyPixels(const std::vector<unsigned char>& rgba) {
 }
 }  // namespace
 
+// Endless play puts a new context in place of the old between runs: the frames it draws are the
+// old one's, with or without samples, and nothing made in the old one is left.
+TEST(GLWindowOffscreen, ARenewedContextDrawsAsTheOldOneDidAndHoldsNoneOfItsObjects) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(testing::Message() << samples << " samples");
+        const std::vector<unsigned char> before = slantedEdge(samples);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        glEndList();
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        ASSERT_TRUE(glWindow.renewContext()) << glWindow.error();
+        EXPECT_FALSE(glIsTexture(texture));
+        EXPECT_FALSE(glIsList(list));
+        GLfloat clear[4] = {1, 1, 1, 1};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_EQ(clear[2], 0.0f) << "the new context starts from GL's defaults";
+        EXPECT_EQ(glWindow.samples(), samples);
+        EXPECT_TRUE(slantedEdge(samples) == before);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 TEST(GLWindowOffscreen, MultisamplingSmoothsEdgesAndNoneDrawsAsBefore) {
     const std::vector<unsigned char> plain = slantedEdge(0);
     EXPECT_EQ(greyPixels(plain), 0) << "without samples an edge pixel is all or nothing";
