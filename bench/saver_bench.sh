@@ -5,8 +5,9 @@
 #           as the program reports it between runs (--verbose: once a run's objects are freed), and
 #           the growth after the first; beside it the peak of each run, which follows the size of
 #           its structure (the GL driver's binning of the boxes). Measured twice: as it runs, and
-#           with LP_NUM_THREADS=0, which leaves out what llvmpipe's rendering threads keep in caches
-#           of their own from one run to the next (it varies with the size of the run played last)
+#           with LP_NUM_THREADS=0 (llvmpipe rasterises on the drawing thread, with no threads of
+#           its own). Each run has a GL context of its own: the driver keeps memory sized by the
+#           frames drawn, several MB after a large structure, until the context it belongs to goes
 #   cpu     CPU time per minute of play at the saver's default cap (30 fps) and uncapped
 #           (--max-fps 0: the display's pace), over HALCYONE_BENCH_SECONDS (default 60) each
 #   bench/saver_bench.sh [memory|cpu|all] [PROGRAM]

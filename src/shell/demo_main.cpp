@@ -270,6 +270,15 @@ int runDemo(const CommandLine& commandLine) {
         if (commandLine.verbose) printFrameReport(stderr, frames);
         if (!endless || end != FrameLoopEnd::TimeLineOver) break;
         forgetRun();
+        // The driver keeps memory sized by the frames it has drawn (llvmpipe: several MB more after
+        // a large structure than after a small one) until its context goes: each run gets a fresh
+        // context, as the first one had, with the fonts made again in it.
+        if (!glWindow.renewContext()) {
+            std::fprintf(stderr, "halcyone: %s\n", printableName(glWindow.error()).c_str());
+            if (DemoSettings.musicEnabled) stopSound();
+            return 1;
+        }
+        buildFonts();
         returnFreedHeap();
         if (commandLine.verbose)
             std::fprintf(stderr, "halcyone: run over, %ld kB resident, %ld kB of heap in use\n", residentKilobytes(),

@@ -59,30 +59,41 @@ WholeRun playWholeRun(std::uint32_t seed) {
 }
 }  // namespace
 
-TEST(RunAfterRun, ARunSetUpAfterOthersDrawsTheFramesItDrawsFirst) {
-    ScratchDir dir;
-    const std::string media = dir.file("media");
-    std::filesystem::create_directories(media);
-    MediaFolderOptions shortSongs;
-    shortSongs.songSeconds = 1.0;
-    std::string error;
-    ASSERT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
-    DemoSettings.width = kWidth;
-    DemoSettings.height = kHeight;
-    DemoSettings.musicEnabled = true;
-    DemoSettings.runConfirmed = true;
-    setDataDir(media);
-    ASSERT_TRUE(glWindow.create(offscreenWindow(kWidth, kHeight, 0))) << glWindow.error();
-    soundSystem = Sound::create();
-    ASSERT_TRUE(Sound::initOffline());
-    buildFonts();
+// Short songs in a folder of their own, an offscreen window of kWidth x kHeight with the fonts
+// built, and the sound mixed without a device.
+class RunAfterRun : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string media = dir_.file("media");
+        std::filesystem::create_directories(media);
+        MediaFolderOptions shortSongs;
+        shortSongs.songSeconds = 1.0;
+        std::string error;
+        ASSERT_TRUE(writeMediaFolder(media, shortSongs, &error)) << error;
+        DemoSettings.width = kWidth;
+        DemoSettings.height = kHeight;
+        DemoSettings.musicEnabled = true;
+        DemoSettings.runConfirmed = true;
+        setDataDir(media);
+        ASSERT_TRUE(glWindow.create(offscreenWindow(kWidth, kHeight, 0))) << glWindow.error();
+        soundSystem = Sound::create();
+        ASSERT_TRUE(Sound::initOffline());
+        buildFonts();
+    }
+    void TearDown() override {
+        Sound::destroy();
+        soundSystem = nullptr;
+    }
 
+private:
+    ScratchDir dir_;
+};
+
+TEST_F(RunAfterRun, ARunSetUpAfterOthersDrawsTheFramesItDrawsFirst) {
     const WholeRun first = playWholeRun(31);
     // A different run in between, played to its end as endless play does.
     const WholeRun other = playWholeRun(8);
     const WholeRun again = playWholeRun(31);
-    Sound::destroy();
-    soundSystem = nullptr;
 
     // The runs are long enough to have taken the structure apart: what the test is about.
     ASSERT_GT(first.frames.size(), 30u);
@@ -94,4 +105,25 @@ TEST(RunAfterRun, ARunSetUpAfterOthersDrawsTheFramesItDrawsFirst) {
     EXPECT_EQ(again.detachedAtEnd, first.detachedAtEnd);
     // The earlier runs' objects are gone, not just hidden: one set of strands, built for this run.
     EXPECT_EQ(strandCount, 8);
+}
+
+// Endless play gives each run a new context once the one before is forgotten, and builds the
+// fonts again in it: the run then draws what it draws in the first context, debug overlay and all.
+TEST_F(RunAfterRun, ARunInARenewedContextDrawsTheFramesItDrawsInTheFirst) {
+    const auto freshContext = [] {
+        forgetRun();
+        ASSERT_TRUE(glWindow.renewContext()) << glWindow.error();
+        buildFonts();
+    };
+    debugOverlay = true;
+    const WholeRun first = playWholeRun(31);
+    freshContext();
+    playWholeRun(8);
+    freshContext();
+    const WholeRun again = playWholeRun(31);
+    debugOverlay = false;
+
+    ASSERT_EQ(again.frames.size(), first.frames.size());
+    for (std::size_t i = 0; i < first.frames.size(); ++i)
+        EXPECT_TRUE(again.frames[i] == first.frames[i]) << "frame " << i << " differs";
 }
