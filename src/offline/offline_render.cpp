@@ -19,6 +19,7 @@
 #include "offline/render_part.h"
 #include "os/boot_ticks.h"   // Required for: bootTickCount
 #include "os/cpu_time.h"     // Required for: processTreeCpuSeconds
+#include "os/environment.h"  // Required for: environmentValue, setEnvironmentValue
 #include "os/heap_policy.h"  // Required for: keepFreedHeapForReuse
 #include "os/interrupt.h"  // Required for: catchInterrupt, endAtOnceOnInterrupt, ignoreBrokenPipes, interruptRequested
 #include "os/printable_name.h"        // Required for: printableName
@@ -260,6 +261,7 @@ bool openOutput(Render* r) {
         naming.part = true;
         naming.videoArguments = {"-metadata", "comment=" + part.text()};
     }
+    if (r->job.threads > 0) naming.videoArguments.insert(naming.videoArguments.end(), {"-threads", std::to_string(r->job.threads)});
     return r->output.open(r->job.output, r->job.path, format, &r->error, naming);
 }
 
@@ -456,6 +458,9 @@ OfflineResult renderOffline(const OfflineJob& job) {
         return endEarly(render, Ending::Failed);
     }
     applySettings(job);
+    // llvmpipe reads its thread count once, as the context is made; the drawing thread is one of them.
+    if (job.threads > 0 && environmentValue("LP_NUM_THREADS").empty())
+        setEnvironmentValue("LP_NUM_THREADS", std::to_string(job.threads - 1));
     if (!startUp(&render)) return endEarly(render, Ending::Failed);
     if (!planFrames(&render)) return endEarly(render, Ending::Refused);
     if (!openOutput(&render)) return endEarly(render, Ending::Failed);
@@ -510,6 +515,7 @@ int runOfflineRender(const CommandLine& c) {
     job.partIndex = c.partIndex;
     job.partCount = c.partCount;
     job.programVersion = c.programVersion;
+    job.threads = c.threads;
     std::fprintf(stderr, "halcyone: seed %u\n", job.seed);
 
     keepFreedHeapForReuse();

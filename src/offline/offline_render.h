@@ -32,6 +32,9 @@ struct OfflineJob {
     int partIndex = 0;
     int partCount = 0;
     std::string programVersion;  // recorded in a part, for the join to check
+    // The threads that draw (a software GL's rasteriser, where LP_NUM_THREADS does not say) and that
+    // encode the video; 0 leaves them to the driver and the encoder, which take every core.
+    int threads = 0;
 };
 
 struct OfflineResult {

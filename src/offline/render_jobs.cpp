@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +26,7 @@
 #include "os/boot_ticks.h"      // Required for: bootTickCount
 #include "os/child_process.h"   // Required for: ChildProcess
 #include "os/cpu_count.h"       // Required for: usableCpuCount
+#include "os/memory_size.h"     // Required for: availableMemoryBytes
 #include "os/file_io.h"         // Required for: closeFile
 #include "os/file_lock.h"       // Required for: FileLock
 #include "os/file_status.h"     // Required for: fileStatus
@@ -359,16 +359,18 @@ int finishedCount(const std::vector<bool>& finished) { return int(std::count(fin
 
 }  // namespace
 
-int defaultRenderJobs() {
-    const int cores = usableCpuCount();
-    // Even on two cores one process leaves a part of them idle (1.5 to 1.8 of 2 busy), and two side
-    // by side finished sooner (bench/render_jobs_bench.sh).
-    return cores <= 1 ? 1 : std::max(2, int(std::ceil(double(cores) / kCoresPerRender)));
+JobShare defaultRenderShare(int width, int height) {
+    return defaultJobShare(usableCpuCount(), availableMemoryBytes(), width, height);
 }
 
 int runRenderJobs(const CommandLine& c) {
+    const int width = c.sizeGiven ? c.outWidth : c.width;
+    const int height = c.sizeGiven ? c.outHeight : c.height;
     // Without --jobs (or with "auto"): as many as keep the cores busy, one process on one core.
-    const int jobs = c.jobs > 0 ? c.jobs : defaultRenderJobs();
+    JobShare share = c.jobs > 0 ? JobShare{c.jobs, threadsPerJob(usableCpuCount(), c.jobs)}
+                                : defaultRenderShare(width, height);
+    if (c.threads > 0) share.threads = c.threads;
+    const int jobs = share.jobs;
     if (jobs == 1) return runOfflineRender(c);
     endAtOnceOnInterrupt("start-up; nothing was written");
     ignoreBrokenPipes();
@@ -376,8 +378,6 @@ int runRenderJobs(const CommandLine& c) {
     Plan plan;
     plan.video = !c.renderFile.empty();
     plan.output = plan.video ? c.renderFile : c.framesDir;
-    const int width = c.sizeGiven ? c.outWidth : c.width;
-    const int height = c.sizeGiven ? c.outHeight : c.height;
     if (plan.video && videoContainerFor(plan.output) == nullptr) {
         say("--render " + plan.output + ": the name must end in " + videoContainerList());
         return 2;
@@ -424,7 +424,7 @@ int runRenderJobs(const CommandLine& c) {
         return 2;
     }
     plan.jobs = jobs;
-    plan.parts = int(std::min<std::int64_t>(jobs, plan.frames.count()));
+    plan.parts = partsForJobs(jobs, plan.frames.count());
     plan.progressLines = c.progressLines;
     if (plan.parts == 1 && !c.jobsGiven) {
         // A single frame: one process, of the same seed.
@@ -449,7 +449,8 @@ int runRenderJobs(const CommandLine& c) {
     shared.parts = plan.parts;
     plan.childOptions = {"--seed",  std::to_string(seed),          "--size", std::to_string(width) + "x" + std::to_string(height),
                          "--fps",   std::to_string(c.fps),         "--fsaa", std::to_string(c.fsaaSamples),
-                         "--data",  c.dataDir,                     "--progress-lines"};
+                         "--data",  c.dataDir,                     "--threads",
+                         std::to_string(share.threads), "--progress-lines"};
     if (c.fromGiven) plan.childOptions.insert(plan.childOptions.end(), {"--from", std::to_string(c.fromMs)});
     if (c.toGiven) plan.childOptions.insert(plan.childOptions.end(), {"--to", std::to_string(c.toMs)});
     if (c.noMusic) plan.childOptions.push_back("--no-music");

@@ -11,18 +11,16 @@
 // An interruption (Ctrl-C, SIGTERM) stops every part; the finished ones stay (in OUT.parts, or in
 // DIR with their records), and the same command run again checks them, keeps them and renders only
 // the rest. A part that fails stops the others the same way, with its own line.
+#include "offline/job_share.h"
+
 struct CommandLine;
 
-// The processes that keep this machine's cores busy: its usable cores over the cores one render
-// keeps busy (kCoresPerRender), rounded up, so that no core is left idle; at least two where there
-// are two cores or more, one on a single core.
-int defaultRenderJobs();
-// Measured: one render of the whole demo at 1280x720, 30 fps, --fsaa 4 (the default), keeps this
-// many cores busy on 15 (4.45 to 4.72 where the machine was not loaded; --fsaa 0 keeps 3.1 busy).
-constexpr double kCoresPerRender = 4.5;
+// How a render of this size is shared out on this machine without --jobs (offline/job_share.h): its
+// usable cores and the memory available now.
+JobShare defaultRenderShare(int width, int height);
 
 // The program's --render/--frames entry (all but a --part). Without --jobs, or with "auto", the
-// render takes defaultRenderJobs() parts; --jobs 1, "auto" on one core, and the default where parts
+// render runs defaultRenderShare()'s processes; --jobs 1, "auto" on one core, and the default where parts
 // cannot be (a single frame, no ffprobe for the join, no path to this program) are the single
 // process of runOfflineRender.
 int runRenderJobs(const CommandLine& commandLine);

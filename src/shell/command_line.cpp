@@ -62,6 +62,7 @@ const ValueOption kValueOptions[] = {
     {"--part", "--part takes K/N: the K-th of N parts, 1 <= K <= N <= 10000, for instance 2/8"},
     {"--join", "--join needs an output file, then the parts to join"},
     {"--jobs", "--jobs takes a number of processes from 1 to 256, or 'auto'"},
+    {"--threads", "--threads takes a number of threads from 1 to 256"},
 };
 
 const char* const kFlags[] = {"--no-dialog", "--windowed", "--fullscreen", "--no-music",    "--verbose",
@@ -213,6 +214,11 @@ void addOptions(CLI::App& app, CommandLine& c) {
         c.jobsGiven = true;
         c.jobs = int(n);
     });
+    option("--threads", [&c](const std::string& v) {
+        std::int64_t n = 0;
+        if (!parseInt(v, 1, 256, &n)) refuse(complaintFor("--threads"));
+        c.threads = int(n);
+    });
     option("--to", [&c](const std::string& v) {
         if (!parseTimeArgument(v, &c.toMs)) refuse(complaintFor("--to"));
         if (c.toMs == 0) refuse("--to 0 leaves nothing to render: the time line starts at 0");
@@ -326,6 +332,7 @@ bool checkPartsCombination(const CommandLine& c, std::string* error) {
                       {c.fromGiven, "--from"},
                       {c.toGiven, "--to"},
                       {c.noMusic, "--no-music"},
+                      {c.threads > 0, "--threads"},
                       {c.progressLines, "--progress-lines"}};
         for (const auto& other : others)
             if (other.given) {
@@ -341,7 +348,10 @@ bool checkPartsCombination(const CommandLine& c, std::string* error) {
     const struct {
         bool given;
         const char* name;
-    } offlineOnly[] = {{c.partIndex > 0, "--part"}, {c.jobsGiven, "--jobs"}, {c.progressLines, "--progress-lines"}};
+    } offlineOnly[] = {{c.partIndex > 0, "--part"},
+                       {c.jobsGiven, "--jobs"},
+                       {c.threads > 0, "--threads"},
+                       {c.progressLines, "--progress-lines"}};
     for (const auto& option : offlineOnly)
         if (option.given && !c.offline()) {
             *error = std::string(option.name) + " only applies with --render or --frames";

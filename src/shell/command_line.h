@@ -56,6 +56,7 @@ struct CommandLine {
     bool jobsGiven = false;
     int jobs = 0;                // --jobs N; 0 for "auto": as many as keep this machine's cores busy
     bool progressLines = false;  // --progress-lines: progress as lines for a program to read
+    int threads = 0;  // --threads N: one render process's threads for drawing and encoding; 0: their own
     std::string programVersion;  // not an option: the version and commit, recorded in every part
 
     bool help = false;

@@ -51,7 +51,8 @@ TEST(RenderJobs, JobsGiveTheFramesAndTheSoundOfOneProcess) {
     ASSERT_EQ(r.status, 0) << r.err;
     r = halcyone(plus(tiny(m), {"--frames", three, "--jobs", "3"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("in 3 parts side by side"), std::string::npos) << r.err;
+    // Two parts for every process, so that one whose part ends early takes the next.
+    EXPECT_NE(r.err.find("in 6 parts side by side"), std::string::npos) << r.err;
     // Byte for byte, sound.wav included, and nothing of the parts left beside them.
     const std::vector<std::string> names = namesIn(one);
     ASSERT_EQ(namesIn(three), names);
@@ -83,7 +84,7 @@ TEST(RenderJobs, AnInterruptKeepsTheFinishedPartsAndTheSameCommandResumes) {
     const std::string err = program.err();
     EXPECT_EQ(program.status(), 128 + SIGINT) << err;
     EXPECT_NE(err.find("halcyone: interrupted by SIGINT: "), std::string::npos) << err;
-    EXPECT_NE(err.find(" of 3 parts are finished and kept in " + out + ".parts; run the same command again"),
+    EXPECT_NE(err.find(" of 6 parts are finished and kept in " + out + ".parts; run the same command again"),
               std::string::npos)
         << err;
     EXPECT_FALSE(fileExists(out));
@@ -91,15 +92,15 @@ TEST(RenderJobs, AnInterruptKeepsTheFinishedPartsAndTheSameCommandResumes) {
     for (const std::string& name : namesIn(out + ".parts")) EXPECT_EQ(name.find("partial"), std::string::npos) << name;
 
     // A part finished by hand counts as one kept: the next run renders only the others.
-    if (!fileExists(out + ".parts/part-1-of-3.mp4")) {
+    if (!fileExists(out + ".parts/part-1-of-6.mp4")) {
         const ProgramResult part = halcyone({"--size", "320x240", "--fps", "30", "--seed", "4", "--data", m.media,
-                                             "--render", out + ".parts/part-1-of-3.mp4", "--part", "1/3"});
+                                             "--render", out + ".parts/part-1-of-6.mp4", "--part", "1/6"});
         ASSERT_EQ(part.status, 0) << part.err;
     }
     const ProgramResult again = runProgram(command, kTimeoutMs);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.err.find("halcyone: resuming: "), std::string::npos) << again.err;
-    EXPECT_NE(again.err.find(" of 3 parts in " + out + ".parts are finished and kept\n"), std::string::npos)
+    EXPECT_NE(again.err.find(" of 6 parts in " + out + ".parts are finished and kept\n"), std::string::npos)
         << again.err;
     EXPECT_FALSE(std::filesystem::exists(out + ".parts"));
 
@@ -135,12 +136,12 @@ TEST(RenderJobs, AFailedPartSaysWhyAndTheSameCommandRendersItAgain) {
     const ScratchMedia m;
     const std::string dir = m.dir.file("frames"), whole = m.dir.file("whole");
     ASSERT_EQ(halcyone(plus(tiny(m), {"--frames", whole, "--jobs", "1"})).status, 0);
-    // A folder that is not empty, where part 1 of 2 must write its sixth frame.
+    // A folder that is not empty, where part 1 of 4 must write its sixth frame.
     const std::string blocked = dir + "/" + OfflineOutput::frameFileName(5);
     std::filesystem::create_directories(blocked + "/inside");
     ProgramResult r = halcyone(plus(tiny(m), {"--frames", dir, "--jobs", "2"}));
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("halcyone: part 1 of 2 failed (exit status 1): cannot write " + blocked + ": "),
+    EXPECT_NE(r.err.find("halcyone: part 1 of 4 failed (exit status 1): cannot write " + blocked + ": "),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("are kept in " + dir + " (remove them"), std::string::npos) << r.err;
@@ -156,19 +157,21 @@ TEST(RenderJobs, AFailedPartSaysWhyAndTheSameCommandRendersItAgain) {
     for (const std::string& name : names) EXPECT_EQ(readWholeFile(dir + "/" + name), readWholeFile(whole + "/" + name)) << name;
 }
 
-// Without --jobs a render takes as many parts as keep the cores it may use busy, and tells its
+// Without --jobs a render takes as many processes as keep the cores it may use busy, and tells its
 // progress as --progress-lines asks; on one core (taskset) it is one process.
 TEST(RenderJobs, WithoutJobsARenderTakesThePartsThatKeepItsCoresBusy) {
     const ScratchMedia m;
-    const int parts = defaultRenderJobs();
+    const int jobs = defaultRenderShare(160, 120).jobs;
     const std::string dir = m.dir.file("frames");
     ProgramResult r = halcyone(plus(tiny(m), {"--frames", dir, "--progress-lines"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    if (parts > 1)
-        EXPECT_NE(r.err.find("in " + std::to_string(parts) + " parts side by side"), std::string::npos) << r.err;
+    const long frames = long(namesIn(dir).size()) - 1;  // and sound.wav
+    if (jobs > 1)
+        EXPECT_NE(r.err.find("in " + std::to_string(partsForJobs(jobs, frames)) + " parts side by side"),
+                  std::string::npos)
+            << r.err;
     else
         EXPECT_EQ(r.err.find("parts side by side"), std::string::npos) << r.err;
-    const long frames = long(namesIn(dir).size()) - 1;  // and sound.wav
     EXPECT_NE(r.err.find("halcyone-progress " + std::to_string(frames) + " " + std::to_string(frames) + "\n"),
               std::string::npos)
         << r.err;

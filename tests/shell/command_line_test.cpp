@@ -264,6 +264,8 @@ TEST(CommandLine, PartsJobsAndJoin) {
     ASSERT_TRUE(parse({"--frames", "d", "--jobs=3", "--progress-lines"}, &c, &error)) << error;
     EXPECT_EQ(c.jobs, 3);
     EXPECT_TRUE(c.progressLines);
+    ASSERT_TRUE(parse({"--render", "p.mp4", "--seed", "4", "--part", "2/7", "--threads", "3"}, &c, &error)) << error;
+    EXPECT_EQ(c.threads, 3);
     // The parts follow the output; after "--" even a name that starts with a dash is one.
     ASSERT_TRUE(parse({"--join", "out.mp4", "a.mp4", "--data", "m", "b.mp4", "--", "-c.mp4"}, &c, &error)) << error;
     EXPECT_EQ(c.joinFile, "out.mp4");
@@ -283,6 +285,9 @@ TEST(CommandLine, PartsJobsAndJoin) {
         {{"--render", "p.mp4", "--seed", "1", "--part", "1/3", "--jobs", "2"}, "exclude each other"},
         {{"--frames", "d", "--jobs", "0"}, "--jobs takes a number"},
         {{"--jobs", "2"}, "--jobs only applies with --render or --frames"},
+        {{"--frames", "d", "--threads", "0"}, "--threads takes a number"},
+        {{"--threads", "2"}, "--threads only applies with --render or --frames"},
+        {{"--join", "out.mp4", "a.mp4", "--threads", "2"}, "--threads does nothing with --join"},
         {{"--join", "out.mp4"}, "--join needs the parts"},
         {{"--join", "out.mp4", "a.mp4", "--seed", "3"}, "--seed does nothing with --join"},
         {{"--join", "out.mp4", "a.mp4", "--render", "x.mp4"}, "--render does nothing with --join"},
