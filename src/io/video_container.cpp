@@ -106,6 +106,8 @@ std::vector<std::string> soundOutputArguments(const std::string& path) {
     return a;
 }
 
+std::vector<std::string> muxerOutputArguments(const std::string& path) { return containerOrMp4(path).muxerArguments; }
+
 std::string videoCodecName(const std::string& path) {
     const std::vector<std::string> picture = codecArgumentsOf(containerOrMp4(path), false);
     return picture.size() >= 2 && picture[1] == "libvpx-vp9" ? "vp9" : "h264";

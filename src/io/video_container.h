@@ -35,5 +35,8 @@ std::vector<std::string> videoOnlyOutputArguments(const std::string& path, int h
 // video copied as it stands), and the file's own options.
 std::vector<std::string> soundOutputArguments(const std::string& path);
 
+// The file's own options alone, for a file whose streams are all copied as they stand.
+std::vector<std::string> muxerOutputArguments(const std::string& path);
+
 // The codec ffprobe names for the picture of the container for this name: "h264" or "vp9".
 std::string videoCodecName(const std::string& path);

@@ -1,20 +1,25 @@
 #include "offline/join.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "io/ffmpeg_writer.h"     // Required for: FfmpegWriter::partialName, plainFileArgument
 #include "io/output_target.h"     // Required for: whyNotReplaceable, createFresh
 #include "io/staged_path.h"       // Required for: StagedPath
 #include "io/video_container.h"   // Required for: videoContainerFor, soundOutputArguments, videoCodecName
 #include "io/video_probe.h"       // Required for: whyNotAVideo
-#include "offline/range_sound.h"  // Required for: mixRangeSound
+#include "offline/range_sound.h"  // Required for: RangeRequest
+#include "offline/sound_feed.h"   // Required for: feedRangeSound, mixInputArguments
 #include "offline/render_part.h"  // Required for: PartRecord, partSpan, mediaFingerprint
 #include "os/child_process.h"     // Required for: ChildProcess
+#include "os/error_tail.h"  // Required for: lastLineOf
+#include "os/cpu_count.h"         // Required for: usableCpuCount
 #include "os/file_io.h"           // Required for: writeAll, closeFile, openFileToRead
 #include "os/file_status.h"       // Required for: fileStatus, ownFileStatus, sameFile
 #include "os/interrupt.h"         // Required for: catchInterrupt, interruptRequested, endAsInterrupted
@@ -27,9 +32,6 @@ namespace {
 constexpr int kProbeMs = 600000;
 // Its version alone, to see that it can be started at all.
 constexpr int kVersionMs = 60000;
-// ffmpeg takes the sound as fast as it copies the pictures; one that takes nothing for this long
-// is stuck.
-constexpr int kStallMs = 60000;
 // After the sound has ended: the rest of the pictures, and MP4's second pass for its index.
 constexpr int kFinishMs = 600000;
 constexpr int kPartialNames = 1000;
@@ -116,6 +118,31 @@ bool probePart(const std::string& path, const std::string& scratch, ProbedPart* 
         *fault = path + " is not a part of a render: it holds no record of one (render parts with --part)";
         return false;
     }
+    return true;
+}
+
+bool probeParts(const std::vector<std::string>& paths, const std::string& near, std::vector<ProbedPart>* out,
+                std::vector<std::string>* faults, std::string* fault) {
+    out->assign(paths.size(), ProbedPart());
+    faults->assign(paths.size(), std::string());
+    const size_t workers = std::min(paths.size(), size_t(usableCpuCount()));
+    std::vector<StagedPath> scratch(workers);
+    for (StagedPath& file : scratch) {
+        const int fd = file.createTemporary(near);
+        if (fd < 0) {
+            *fault = std::strerror(errno);
+            return false;
+        }
+        closeFile(fd);
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&](const StagedPath* file) {
+        for (size_t i; (i = next++) < paths.size();) probePart(paths[i], file->temporary(), &(*out)[i], &(*faults)[i]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) threads.emplace_back(work, &scratch[w]);
+    if (workers > 0) work(&scratch[0]);
+    for (std::thread& t : threads) t.join();
     return true;
 }
 
@@ -227,48 +254,6 @@ bool writeConcatList(const std::vector<const ProbedPart*>& ordered, StagedPath* 
     return ok;
 }
 
-// Feeds ffmpeg the sound, a frame's worth at a time, without ever waiting on it for good.
-class SoundFeed {
-public:
-    explicit SoundFeed(ChildProcess* child) : child_(child) {}
-    bool write(const float* samples, std::int64_t frames) {
-        const char* bytes = reinterpret_cast<const char*>(samples);
-        size_t left = size_t(frames) * size_t(rangeSoundChannels()) * sizeof(float);
-        while (left > 0) {
-            if (interruptRequested()) return false;
-            std::vector<bool> ready;
-            const int n = child_->waitForInputs({true}, &ready, 200);
-            if (n < 0) return fail(std::string("ffmpeg: ") + std::strerror(errno));
-            if (n == 0) {
-                if ((stalledMs_ += 200) >= kStallMs) return fail("ffmpeg took no sound for 60 s");
-                continue;
-            }
-            stalledMs_ = 0;
-            const std::int64_t w = child_->writeSome(0, bytes, left);
-            if (w < 0) return fail("ffmpeg stopped early");
-            bytes += w;
-            left -= size_t(w);
-        }
-        return true;
-    }
-    const std::string& error() const { return error_; }
-
-private:
-    bool fail(const std::string& why) {
-        error_ = why;
-        return false;
-    }
-    ChildProcess* child_;
-    int stalledMs_ = 0;
-    std::string error_;
-};
-
-std::string lastLine(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const size_t newline = text.find_last_of('\n');
-    return newline == std::string::npos ? text : text.substr(newline + 1);
-}
-
 // Writes the joined file under its partial name and moves it to OUT. False with a one-line reason.
 bool writeJoined(const JoinRequest& request, const std::vector<const ProbedPart*>& ordered, std::string* error) {
     const std::string& out = request.output;
@@ -285,18 +270,22 @@ bool writeJoined(const JoinRequest& request, const std::vector<const ProbedPart*
     StagedPath list;
     if (!writeConcatList(ordered, &list, partial, error)) return false;
 
+    // The sound encoded while the parts rendered is copied; otherwise it is mixed and encoded here.
+    const bool soundReady = !request.soundFile.empty();
     std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
-                                     "-f", "concat", "-safe", "0", "-i", FfmpegWriter::plainFileArgument(list.temporary()),
-                                     "-probesize", "32", "-analyzeduration", "0", "-f", "f32le", "-ar",
-                                     std::to_string(rangeSoundRate()), "-ac", std::to_string(rangeSoundChannels()),
-                                     "-i", "pipe:0", "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
-    const std::vector<std::string> sound = soundOutputArguments(out);
+                                     "-f", "concat", "-safe", "0", "-i", FfmpegWriter::plainFileArgument(list.temporary())};
+    const std::vector<std::string> soundInput =
+        soundReady ? std::vector<std::string>{"-i", FfmpegWriter::plainFileArgument(request.soundFile)} : mixInputArguments();
+    argv.insert(argv.end(), soundInput.begin(), soundInput.end());
+    argv.insert(argv.end(), {"-map", "0:v", "-map", "1:a", "-c:v", "copy"});
+    if (soundReady) argv.insert(argv.end(), {"-c:a", "copy"});
+    const std::vector<std::string> sound = soundReady ? muxerOutputArguments(out) : soundOutputArguments(out);
     argv.insert(argv.end(), sound.begin(), sound.end());
     // The parts' records describe the parts, not the whole.
     argv.insert(argv.end(), {"-map_metadata", "-1", FfmpegWriter::plainFileArgument(partial)});
 
     ChildProcess child;
-    if (!child.makeInputs(1)) {
+    if (!soundReady && !child.makeInputs(1)) {
         *error = std::string("cannot start ffmpeg: cannot make the pipe that feeds it: ") + std::strerror(errno);
         return false;
     }
@@ -306,23 +295,21 @@ bool writeJoined(const JoinRequest& request, const std::vector<const ProbedPart*
                  (spawned == ENOENT ? std::string("not found (install ffmpeg)") : std::strerror(spawned));
         return false;
     }
-    const PartRecord& record = ordered.front()->record;
-    RangeRequest range;
-    range.seed = record.seed;
-    range.music = record.music;
-    range.dataDir = request.dataDir;
-    range.fps = record.fps;
-    SoundFeed feed(&child);
-    const bool mixed = mixRangeSound(
-        range, record.range, [&feed](const float* s, std::int64_t frames) { return feed.write(s, frames); }, error);
-    child.closeInput(0);
-    if (!mixed || interruptRequested()) {
-        child.terminate();
-        int code = 0;
-        std::string how;
-        if (!child.wait(5000, &code, &how)) child.kill();
-        if (!feed.error().empty()) *error = feed.error() + ": " + lastLine(child.errorTail());
-        return false;
+    if (!soundReady) {
+        const PartRecord& record = ordered.front()->record;
+        RangeRequest range;
+        range.seed = record.seed;
+        range.music = record.music;
+        range.dataDir = request.dataDir;
+        range.fps = record.fps;
+        const std::atomic<bool> never{false};
+        if (!feedRangeSound(&child, range, record.range, never, error) || interruptRequested()) {
+            child.terminate();
+            int code = 0;
+            std::string how;
+            if (!child.wait(5000, &code, &how)) child.kill();
+            return false;
+        }
     }
     int code = 0;
     std::string how;
@@ -332,7 +319,7 @@ bool writeJoined(const JoinRequest& request, const std::vector<const ProbedPart*
         return false;
     }
     if (code != 0) {
-        const std::string said = lastLine(child.errorTail());
+        const std::string said = lastLineOf(child.errorTail());
         *error = "ffmpeg failed (" + how + ")" + (said.empty() ? "" : ": " + said);
         return false;
     }
@@ -381,22 +368,20 @@ int joinParts(const JoinRequest& request) {
             return 1;
         }
     }
-    // ffprobe's answers go to a scratch file beside the output, removed at the end.
-    StagedPath scratch;
-    const int fd = scratch.createTemporary(FfmpegWriter::partialName(out) + ".probe");
-    if (fd < 0) {
-        say("cannot write " + out + ": " + std::strerror(errno));
+    // ffprobe's answers go to scratch files beside the output, removed at the end. The first part
+    // in the given order that is at fault is named.
+    std::vector<ProbedPart> parts;
+    std::vector<std::string> faults;
+    std::string fault;
+    if (!probeParts(request.parts, FfmpegWriter::partialName(out) + ".probe", &parts, &faults, &fault)) {
+        say("cannot write " + out + ": " + fault);
         return 1;
     }
-    closeFile(fd);
-    std::vector<ProbedPart> parts(request.parts.size());
-    std::string fault;
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (!probePart(request.parts[i], scratch.temporary(), &parts[i], &fault)) {
-            say(fault);
+    for (const std::string& line : faults)
+        if (!line.empty()) {
+            say(line);
             return 1;
         }
-    scratch.discard();
     if (!checkSet(request, parts, &fault)) {
         say(fault);
         return 1;

@@ -28,12 +28,20 @@ struct ProbedPart {
 // False with the fault's line: the file cannot be read, is no video, or holds no record. ffprobe's
 // answer goes through the file `scratch`, which must exist and is overwritten.
 bool probePart(const std::string& path, const std::string& scratch, ProbedPart* out, std::string* fault);
+// Every part probed, several at once (each ffprobe is mostly its own start-up), each answer through
+// a scratch file of its own beside `near`: (*faults)[i] is empty where paths[i] is a part, else its
+// fault's line. False, with the system's reason in *fault, only when no scratch file can be made.
+bool probeParts(const std::vector<std::string>& paths, const std::string& near, std::vector<ProbedPart>* out,
+                std::vector<std::string>* faults, std::string* fault);
 
 struct JoinRequest {
     std::string output;
     std::vector<std::string> parts;
     std::string dataDir;         // the media, for the sound
     std::string programVersion;  // the parts must come from this same build
+    // The sound of the whole already encoded (offline/sound_ahead.h), copied as it stands; empty: the
+    // join mixes and encodes it.
+    std::string soundFile;
 };
 
 // Checks and joins; prints one line for the result (or the fault) on stderr and returns the exit

@@ -23,6 +23,7 @@
 #include "offline/part_words.h"   // Required for: partWords
 #include "offline/range_sound.h"  // Required for: planRange, mixRangeSound
 #include "offline/render_part.h"
+#include "offline/sound_ahead.h"  // Required for: SoundAhead
 #include "os/boot_ticks.h"      // Required for: bootTickCount
 #include "os/child_process.h"   // Required for: ChildProcess
 #include "os/cpu_count.h"       // Required for: usableCpuCount
@@ -339,18 +340,20 @@ int finishFrames(const Plan& plan) {
     return 0;
 }
 
-int finishVideo(const Plan& plan, const std::string& version) {
+int finishVideo(const Plan& plan, const std::string& version, const std::string& soundFile) {
     JoinRequest join;
     join.output = plan.output;
     join.dataDir = plan.range.dataDir;
     join.programVersion = version;
+    join.soundFile = soundFile;
     for (int k = 1; k <= plan.parts; ++k) join.parts.push_back(plan.videoPart(k));
     const int status = joinParts(join);
+    std::error_code ignored;
+    fs::remove(fs::u8path(soundFile), ignored);
     if (status != 0) {
         say("the parts stay in " + plan.folder + ": join them with --join, or run the same command again");
         return status;
     }
-    std::error_code ignored;
     for (const std::string& part : join.parts) fs::remove(fs::u8path(part), ignored);
     return 0;
 }
@@ -497,9 +500,19 @@ int runRenderJobs(const CommandLine& c) {
             " are finished and kept");
 
     catchInterrupt();
-    const RunEnd end = runParts(plan, &finished, &error);
+    // The sound is encoded while the parts render, so that the join only copies it.
+    SoundAhead soundAhead;
+    const std::string soundFile = plan.folder + "/sound" + (plan.video ? videoContainerFor(plan.output)->extension : "");
+    if (plan.video && !soundAhead.start(plan.range, plan.frames, soundFile, &error)) {
+        say(error);
+        return 1;
+    }
+    RunEnd end = runParts(plan, &finished, &error);
     clearUnfinished(plan, finished);
+    if (end == RunEnd::Finished && plan.video && !soundAhead.finish(&error))
+        end = interruptRequested() ? RunEnd::Interrupted : RunEnd::Failed;
     if (end != RunEnd::Finished) {
+        soundAhead.stop();
         // A seed drawn by this run must be given to the next, or its parts would be of another render.
         const std::string again =
             c.seedGiven ? std::string("the same command") : "the same command with --seed " + std::to_string(seed);
@@ -516,7 +529,7 @@ int runRenderJobs(const CommandLine& c) {
         say(error + "; " + keptLine);
         return 1;
     }
-    const int status = plan.video ? finishVideo(plan, c.programVersion) : finishFrames(plan);
+    const int status = plan.video ? finishVideo(plan, c.programVersion, soundFile) : finishFrames(plan);
     claim.release();
     // The parts are joined and gone: so goes their folder, unless something else is in it.
     if (status == 0 && plan.video) fs::remove(fs::u8path(plan.folder), failed);

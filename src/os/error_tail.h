@@ -29,3 +29,10 @@ private:
     mutable std::mutex mutex_;
     std::string text_;
 };
+
+// The last line of such a tail, without its line break: a child's one-line reason.
+inline std::string lastLineOf(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::size_t newline = text.find_last_of('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}

@@ -58,14 +58,20 @@ TEST(RenderJobs, JobsGiveTheFramesAndTheSoundOfOneProcess) {
     ASSERT_EQ(namesIn(three), names);
     for (const std::string& name : names) EXPECT_EQ(readWholeFile(three + "/" + name), readWholeFile(one + "/" + name)) << name;
 
-    const std::string video = m.dir.file("one.mp4"), joined = m.dir.file("two.mp4");
-    r = halcyone(plus(tiny(m), {"--render", video, "--jobs", "1"}));
-    ASSERT_EQ(r.status, 0) << r.err;
-    r = halcyone(plus(tiny(m), {"--render", joined, "--jobs", "2"}));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(framesOf(joined), long(names.size()) - 1);
-    EXPECT_TRUE(decodedSound(joined) == decodedSound(video));
-    EXPECT_FALSE(std::filesystem::exists(joined + ".parts"));
+    // The sound, encoded while the parts render and copied by the join, decodes to one process's in
+    // either codec.
+    for (const std::string extension : {".mp4", ".webm"}) {
+        const std::string video = m.dir.file("one" + extension), joined = m.dir.file("two" + extension);
+        r = halcyone(plus(tiny(m), {"--render", video, "--jobs", "1"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = halcyone(plus(tiny(m), {"--render", joined, "--jobs", "2"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(framesOf(joined), long(names.size()) - 1) << extension;
+        const std::string sound = decodedSound(video);
+        EXPECT_FALSE(sound.empty()) << extension;
+        EXPECT_TRUE(decodedSound(joined) == sound) << extension;
+        EXPECT_FALSE(std::filesystem::exists(joined + ".parts")) << extension;
+    }
 }
 
 TEST(RenderJobs, AnInterruptKeepsTheFinishedPartsAndTheSameCommandResumes) {
