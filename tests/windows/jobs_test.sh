@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# --jobs on Windows: two parts rendered by halcyone.exe as child processes of itself give the frames
+# --jobs on Windows: two processes of halcyone.exe, started by itself, render four parts that give the frames
 # and the sound of one Linux process, byte for byte, and leave nothing of the parts behind.
 source "$(dirname "$0")/lib/wine.sh"
 media=$(realpath "$3")
@@ -12,7 +12,7 @@ SDL_VIDEODRIVER=offscreen "$linux_halcyone" --frames linux --jobs 1 "${args[@]}"
   fail "Linux --frames failed: $(cat linux.err)"
 status=$(run_exe --frames windows --jobs 2 "${args[@]}")
 [[ $status == 0 ]] || fail "Windows --frames --jobs 2: status $status: $(cat "$work/err")"
-grep -q "in 2 parts side by side" "$work/err" || fail "not rendered in two parts: $(cat "$work/err")"
+grep -q "in 4 parts side by side" "$work/err" || fail "not rendered in four parts: $(cat "$work/err")"
 [[ $(ls linux | wc -l) -ge 13 ]] || fail "Linux wrote only $(ls linux | wc -l) files"
 differing=$(cd linux && for f in *; do cmp -s "$f" "../windows/$f" || echo "$f"; done)
 [[ -z $differing ]] || fail "these differ from Linux's: $(echo $differing | head -c 300)"
