@@ -3,9 +3,9 @@
 # run both ways in turn, A B A B (HALCYONE_BENCH_ROUNDS rounds, default 2), so that a machine whose
 # load changes weighs on both alike; each run's wall time, the CPU time of the whole process tree and
 # the cores that kept busy (CPU over wall), then the medians and their wall-time ratio. The cases:
-#   720p   the whole demo at 1280x720, 30 fps (the cores one process keeps busy: kCoresPerRender)
+#   720p   the whole demo at 1280x720, 30 fps
 #   1080p  a minute (1:00 to 2:00) at 1920x1080, 60 fps
-#   720p@2 the 720p case on two cores only (taskset -c 0,1), where the default is two parts
+#   720p@2 the 720p case on two cores only (taskset -c 0,1), where the default is two processes
 #   bench/render_jobs_bench.sh [PROGRAM [MEDIA]]
 # Defaults: build/release/halcyone, build/sample-media (build/release/tools/make-media DIR).
 # HALCYONE_BENCH_CASES (default "720p 1080p 720p@2") picks the cases; seed 42, --fsaa 4
