@@ -18,8 +18,8 @@
 #include "offline/sound_feed.h"   // Required for: feedRangeSound, mixInputArguments
 #include "offline/render_part.h"  // Required for: PartRecord, partSpan, mediaFingerprint
 #include "os/child_process.h"     // Required for: ChildProcess
-#include "os/error_tail.h"  // Required for: lastLineOf
 #include "os/cpu_count.h"         // Required for: usableCpuCount
+#include "os/error_tail.h"        // Required for: lastLineOf
 #include "os/file_io.h"           // Required for: writeAll, closeFile, openFileToRead
 #include "os/file_status.h"       // Required for: fileStatus, ownFileStatus, sameFile
 #include "os/interrupt.h"         // Required for: catchInterrupt, interruptRequested, endAsInterrupted

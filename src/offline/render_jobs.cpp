@@ -27,11 +27,11 @@
 #include "os/boot_ticks.h"      // Required for: bootTickCount
 #include "os/child_process.h"   // Required for: ChildProcess
 #include "os/cpu_count.h"       // Required for: usableCpuCount
-#include "os/memory_size.h"     // Required for: availableMemoryBytes
 #include "os/file_io.h"         // Required for: closeFile
 #include "os/file_lock.h"       // Required for: FileLock
 #include "os/file_status.h"     // Required for: fileStatus
 #include "os/interrupt.h"       // Required for: catchInterrupt, interruptRequested, endAsInterrupted
+#include "os/memory_size.h"     // Required for: availableMemoryBytes
 #include "os/printable_name.h"  // Required for: printableName
 #include "os/program_folder.h"  // Required for: programPath
 #include "os/terminal.h"        // Required for: isTerminal
@@ -502,7 +502,8 @@ int runRenderJobs(const CommandLine& c) {
     catchInterrupt();
     // The sound is encoded while the parts render, so that the join only copies it.
     SoundAhead soundAhead;
-    const std::string soundFile = plan.folder + "/sound" + (plan.video ? videoContainerFor(plan.output)->extension : "");
+    const std::string soundFile =
+        plan.video ? plan.folder + "/sound" + videoContainerFor(plan.output)->extension : std::string();
     if (plan.video && !soundAhead.start(plan.range, plan.frames, soundFile, &error)) {
         say(error);
         return 1;
